@@ -1,0 +1,10 @@
+# One place for the warnings and the sanitizer build of every target.
+function(zarvo_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ZARVO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()

@@ -1,0 +1,60 @@
+#include "door/terminal/fossil.h"
+
+#include "door/terminal/output.h"
+#include "door/visit/program_exit.h"
+#include "door/visit/visit_state.h"
+#include "platform/line.h"
+
+namespace {
+
+struct RateEntry {
+  uint16_t baud_rate;
+  uint8_t code;
+};
+
+constexpr RateEntry kRateCodes[] = {
+    {300, 2}, {1200, 4}, {2400, 5}, {4800, 6}, {9600, 7}, {19200, 0}, {38400, 1},
+};
+
+}  // namespace
+
+// The line is always descriptors 0 and 1; the port number only says that
+// there is one.
+uint16_t FossilInit(int16_t) { return platform::LineInit(); }
+void FossilSetRate(int16_t, uint8_t setting) { platform::LineSetRate(setting); }
+void FossilSendChar(int16_t, uint8_t byte) { platform::LineSendByte(byte); }
+
+void FossilSendString(int16_t port, std::string_view text) {
+  for (char byte : text) FossilSendChar(port, static_cast<uint8_t>(byte));
+}
+
+uint8_t FossilReceiveChar(int16_t) { return platform::LineReceive(); }
+bool FossilDataReady(int16_t) { return platform::LineDataReady(); }
+bool FossilCarrier(int16_t) { return platform::LineCarrier(); }
+void FossilDeinit(int16_t) { platform::LineDeinit(); }
+void FossilFlushOutput(int16_t) { platform::LineFlush(); }
+void FossilPurgeOutput(int16_t) { platform::LinePurgeOutput(); }
+void FossilPurgeInput(int16_t) { platform::LinePurgeInput(); }
+
+int RateCode(uint16_t baud_rate) {
+  for (const RateEntry& entry : kRateCodes) {
+    if (entry.baud_rate == baud_rate) return entry.code;
+  }
+  return -1;
+}
+
+void OpenRemotePort() {
+  const int16_t port = visit.port_number;
+  if (FossilInit(port) != kFossilPresent) {
+    // Written in the colours the status line left set.
+    LocalLineEnd();
+    LocalPlainLine("An error has occured while trying to access the Fossil Driver!");
+    LocalLineEnd();
+    LocalPlainLine("Aborting Zarvo...");
+    EndProgram(0);
+  }
+  const int code = RateCode(visit.caller_baud_rate);
+  if (code >= 0) FossilSetRate(port, static_cast<uint8_t>(code * 32 + 3));
+  FossilPurgeInput(port);
+  FossilPurgeOutput(port);
+}

@@ -1,0 +1,166 @@
+#include "door/terminal/output.h"
+
+#include "door/terminal/fossil.h"
+#include "door/visit/visit_end.h"
+#include "door/visit/visit_state.h"
+#include "platform/console.h"
+#include "platform/line.h"
+#include "platform/wait.h"
+
+namespace {
+
+struct ColourEntry {
+  int local;
+  std::string_view sequence;
+};
+
+constexpr ColourEntry kColourTable[kColourCount] = {
+    {1, "\x1b[0;40;34m"},  {2, "\x1b[0;40;32m"},  {3, "\x1b[0;40;36m"},  {4, "\x1b[0;40;31m"},
+    {5, "\x1b[0;40;35m"},  {6, "\x1b[0;40;33m"},  {7, "\x1b[0;40;37m"},  {8, "\x1b[1;40;30m"},
+    {9, "\x1b[1;40;34m"},  {10, "\x1b[1;40;32m"}, {11, "\x1b[1;40;36m"}, {12, "\x1b[1;40;31m"},
+    {13, "\x1b[1;40;35m"}, {14, "\x1b[1;40;33m"}, {15, "\x1b[1;40;37m"}, {15, "\x1b[1;43;37m"},
+};
+
+constexpr size_t kTextWidth = 80;
+constexpr char kLineEnd[] = {10, 13};
+
+std::string local_messages;
+
+std::string_view Cut80(std::string_view text) { return text.substr(0, kTextWidth); }
+
+void SendRemote(std::string_view bytes) {
+  if (!LocalOperation()) FossilSendString(visit.port_number, bytes);
+}
+
+void SendNumberText(int number, std::string& out) { out += std::to_string(number); }
+
+std::string CursorSequence(int row, int column) {
+  std::string sequence = "\x1b[";
+  SendNumberText(row % 100, sequence);
+  sequence += ';';
+  SendNumberText(column % 100, sequence);
+  sequence += 'H';
+  return sequence;
+}
+
+void EraseLineEnd() {
+  CheckCarrier();
+  SendRemote("\x1b[K");
+}
+
+}  // namespace
+
+int LocalColour(Colour colour) { return kColourTable[colour].local; }
+std::string_view AnsiSequence(Colour colour) { return kColourTable[colour].sequence; }
+
+void FillColourTable() {
+  for (int index = 0; index < kColourCount; ++index) {
+    visit.colour_sequences[index] = visit.ansi ? std::string(kColourTable[index].sequence) : "";
+  }
+}
+
+void CheckCarrier() {
+  if (LocalOperation()) {
+    // The sysop's own terminal is the line: its hang-up ends the visit too.
+    if (platform::HangupSignalled() || platform::ConsoleLost()) CarrierLostExit();
+    return;
+  }
+  if (!FossilCarrier(visit.port_number)) CarrierLostExit();
+}
+
+void SendText(std::string_view text) {
+  text = Cut80(text);
+  CheckCarrier();
+  platform::ConsoleWrite(text);
+  SendRemote(text);
+}
+
+void SendLine(std::string_view text) {
+  text = Cut80(text);
+  CheckCarrier();
+  platform::ConsoleWrite(text);
+  platform::ConsoleLineEnd();
+  SendRemote(text);
+  SendRemote(std::string_view(kLineEnd, 2));
+}
+
+void SendBell() {
+  CheckCarrier();
+  SendRemote("\x07");
+}
+
+void SendCentred(std::string_view text) {
+  const int padding = 40 - static_cast<int>(text.size()) / 2;
+  std::string line(padding > 0 ? static_cast<size_t>(padding) : 0, ' ');
+  line += text;
+  SendLine(Cut80(line));
+}
+
+void SendNumber(int16_t number) { SendText(std::to_string(number)); }
+
+void MoveCursor(int row, int column) {
+  platform::ConsoleGotoXY(column, row);
+  CheckCarrier();
+  SendRemote(CursorSequence(row, column));
+}
+
+void SetColour(Colour colour) {
+  SetColour(kColourTable[colour].local, visit.colour_sequences[colour]);
+}
+
+void SetColour(int local_colour, std::string_view sequence) {
+  if (visit.ansi) platform::ConsoleTextColour(local_colour);
+  CheckCarrier();
+  SendRemote(Cut80(sequence));
+}
+
+void ClearScreen() {
+  platform::ConsoleClear();
+  CheckCarrier();
+  SendRemote("\x0c");
+}
+
+void ClearUpperRows() {
+  for (int row = 14; row >= 1; --row) {
+    MoveCursor(row, 1);
+    platform::ConsoleWrite(std::string(80, ' '));
+    EraseLineEnd();
+  }
+}
+
+void ClearMenuArea() {
+  for (int row = 23; row >= 18; --row) {
+    MoveCursor(row, 33);
+    platform::ConsoleWrite(std::string(44, ' '));
+    EraseLineEnd();
+  }
+}
+
+void ClearMessageLine() {
+  MoveCursor(16, 3);
+  for (int count = 0; count < 76; ++count) SendText(" ");
+}
+
+void LocalText(Colour colour, std::string_view text) {
+  platform::ConsoleTextColour(kColourTable[colour].local);
+  platform::ConsoleWrite(text);
+  local_messages += text;
+}
+
+void LocalLine(Colour colour, std::string_view text) {
+  LocalText(colour, text);
+  LocalLineEnd();
+}
+
+void LocalPlainLine(std::string_view text) {
+  platform::ConsoleWrite(text);
+  local_messages += text;
+  LocalLineEnd();
+}
+
+void LocalLineEnd() {
+  platform::ConsoleLineEnd();
+  local_messages += '\n';
+}
+
+const std::string& LocalMessages() { return local_messages; }

@@ -1,0 +1,58 @@
+// Everything the door shows: each operation writes to the sysop's console and,
+// unless in local operation, sends ANSI bytes to the caller's line after
+// testing the carrier. The line end sent to the caller is LF then CR.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum Colour : int {
+  kBlue,
+  kGreen,
+  kCyan,
+  kRed,
+  kMagenta,
+  kBrown,
+  kGrey,
+  kDarkGrey,
+  kBrightBlue,
+  kBrightGreen,
+  kBrightCyan,
+  kBrightRed,
+  kBrightMagenta,
+  kYellow,
+  kWhite,
+  kWhiteOnBrown,
+  kColourCount,
+};
+
+// The local colour number of a table entry.
+int LocalColour(Colour colour);
+// The ANSI sequence of a table entry, whatever the caller's ANSI flag.
+std::string_view AnsiSequence(Colour colour);
+// Fills the visit's colour table: the sequences with ANSI, empty texts without.
+void FillColourTable();
+
+void CheckCarrier();
+void SendText(std::string_view text);
+void SendLine(std::string_view text);
+void SendBell();
+void SendCentred(std::string_view text);
+void SendNumber(int16_t number);
+void MoveCursor(int row, int column);
+void SetColour(Colour colour);
+void SetColour(int local_colour, std::string_view sequence);
+void ClearScreen();
+void ClearUpperRows();
+void ClearMenuArea();
+void ClearMessageLine();
+
+// Messages for the sysop's console only (start-up stops, the daily reset, the
+// carrier loss). They are also kept, so that a stop with no sysop's screen
+// can still report them.
+void LocalText(Colour colour, std::string_view text);
+void LocalLine(Colour colour, std::string_view text);
+void LocalPlainLine(std::string_view text);  // in the colours currently set
+void LocalLineEnd();
+const std::string& LocalMessages();

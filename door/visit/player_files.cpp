@@ -1,0 +1,151 @@
+#include "door/visit/player_files.h"
+
+#include <string>
+#include <vector>
+
+#include "common/file_io.h"
+#include "common/zarvo_cfg.h"
+#include "door/terminal/output.h"
+#include "door/visit/program_exit.h"
+#include "door/visit/records.h"
+#include "door/visit/visit_state.h"
+#include "platform/clock.h"
+
+namespace {
+
+const std::string kPlayerFile = "ZARVO.NAM";
+const std::string kRacesLeftFile = "ZARVO.LFT";
+const std::string kRacesUsedFile = "ZARVO.MAX";
+const std::string kWinLimitFile = "ZARVO.WON";
+const std::string kDateFile = "ZARVO.DAT";
+
+// The file's bytes; false when it does not exist.
+bool ReadIfPresent(const std::string& name, std::string* bytes) {
+  const int code = common::ReadWholeFile(name, bytes);
+  if (code == common::kFileNotFound) return false;
+  CheckFile(code, name);
+  return true;
+}
+
+bool HoldsName(const std::string& name, const std::string& caller) {
+  std::string bytes;
+  if (!ReadIfPresent(name, &bytes)) return false;
+  for (const std::string& line : common::SplitLines(bytes)) {
+    if (line == caller) return true;
+  }
+  return false;
+}
+
+void ResetMessage(const char* text) {
+  LocalText(kWhite, "\xfe ");
+  LocalLine(kBrightCyan, text);
+}
+
+std::string DayLine(int day_of_month) { return std::to_string(day_of_month) + "\r\n"; }
+
+}  // namespace
+
+void SetUpPlayerFile() {
+  std::string bytes;
+  if (ReadIfPresent(kPlayerFile, &bytes)) return;
+  CheckFile(common::AppendRecord(kPlayerFile, EncodePlayerRecord(PlaceholderPlayerRecord()), nullptr),
+            kPlayerFile);
+}
+
+void CheckDailyReset() {
+  const int today = platform::GetDate().day;
+  std::string bytes;
+  if (!ReadIfPresent(kDateFile, &bytes)) {
+    CheckFile(common::ReplaceFile(kDateFile, DayLine(today)), kDateFile);
+    bytes = DayLine(today);
+  }
+  const std::vector<std::string> lines = common::SplitLines(bytes);
+  int16_t stored_day = 0;
+  if (lines.empty() || !common::ParseNumberWord(lines[0], &stored_day)) {
+    StopOnFileError(common::kInvalidNumber, kDateFile);
+  }
+  if (stored_day != today) DailyReset(today);
+}
+
+void DailyReset(int day_of_month) {
+  LocalLineEnd();
+  ResetMessage("First Zarvo User Today...");
+  ResetMessage("Updating Zarvo's Date Records...");
+  CheckFile(common::ReplaceFile(kDateFile, DayLine(day_of_month)), kDateFile);
+  ResetMessage("Reseting Maximum Used Records...");
+  ResetMessage("Reseting Races Used Records...");
+  ResetMessage("Reseting Maximum Won Records...");
+  CheckFile(common::RemoveFile(kRacesUsedFile), kRacesUsedFile);
+  CheckFile(common::RemoveFile(kRacesLeftFile), kRacesLeftFile);
+  CheckFile(common::RemoveFile(kWinLimitFile), kWinLimitFile);
+}
+
+void FindPlayer() {
+  visit.dog_name = "X";
+  visit.player_record = PlayerRecord{};
+  std::string bytes;
+  CheckFile(common::ReadWholeFile(kPlayerFile, &bytes), kPlayerFile);
+  // A torn record at the end of the file is not a player.
+  const size_t records = bytes.size() / kPlayerRecordSize;
+  for (size_t slot = 0; slot < records; ++slot) {
+    PlayerRecord record =
+        DecodePlayerRecord(std::string_view(bytes).substr(slot * kPlayerRecordSize));
+    if (record.owner_name == visit.caller_name) {
+      visit.dog_name = record.dog_name;
+      visit.dog_shape = record.dog_shape;
+      visit.player_slot = static_cast<long>(slot);
+      visit.player_record = std::move(record);
+      return;
+    }
+  }
+}
+
+void SavePlayerRecord() {
+  CheckFile(common::WriteRecordAt(kPlayerFile, visit.player_slot,
+                                  EncodePlayerRecord(visit.player_record)),
+            kPlayerFile);
+}
+
+void LoadRacesLeft() {
+  std::string bytes;
+  if (!ReadIfPresent(kRacesLeftFile, &bytes)) return;
+  const size_t records = bytes.size() / kRacesLeftRecordSize;
+  for (size_t slot = 0; slot < records; ++slot) {
+    const RacesLeftRecord record =
+        DecodeRacesLeftRecord(std::string_view(bytes).substr(slot * kRacesLeftRecordSize));
+    if (record.caller_name == visit.caller_name) {
+      visit.races_left_today = record.races_left;
+      visit.races_left_slot = static_cast<long>(slot);
+    }
+  }
+}
+
+void SaveRacesLeft() {
+  const std::string record =
+      EncodeRacesLeftRecord({visit.caller_name, visit.races_left_today});
+  if (visit.races_left_slot >= 0) {
+    // Another node's daily reset may have removed the file since the visit
+    // began: write in place only while the caller's record is still there.
+    std::string bytes;
+    const size_t offset = static_cast<size_t>(visit.races_left_slot) * kRacesLeftRecordSize;
+    if (ReadIfPresent(kRacesLeftFile, &bytes) && bytes.size() >= offset + kRacesLeftRecordSize &&
+        DecodeRacesLeftRecord(std::string_view(bytes).substr(offset)).caller_name ==
+            visit.caller_name) {
+      CheckFile(common::WriteRecordAt(kRacesLeftFile, visit.races_left_slot, record),
+                kRacesLeftFile);
+      return;
+    }
+  }
+  CheckFile(common::AppendRecord(kRacesLeftFile, record, &visit.races_left_slot), kRacesLeftFile);
+}
+
+void MarkRacesUsedUp() { CheckFile(common::AppendLine(kRacesUsedFile, visit.caller_name), kRacesUsedFile); }
+
+void MarkWinLimitReached() {
+  CheckFile(common::AppendLine(kWinLimitFile, visit.caller_name), kWinLimitFile);
+}
+
+void LookUpDailyLimits() {
+  if (HoldsName(kWinLimitFile, visit.caller_name)) visit.win_limit_reached = true;
+  if (HoldsName(kRacesUsedFile, visit.caller_name)) visit.races_used_up = true;
+}

@@ -1,0 +1,22 @@
+// The door's own files, shared by every node in the door's directory:
+//   ZARVO.NAM  65-byte player records; record 0 is a placeholder
+//   ZARVO.LFT  38-byte records of races left, one per caller seen today
+//   ZARVO.MAX  names of callers who have used all their races today
+//   ZARVO.WON  names of callers who reached the win limit today
+//   ZARVO.DAT  the day of the month of the last daily reset
+#pragma once
+
+// ZARVO.NAM with its placeholder record when it is missing.
+void SetUpPlayerFile();
+// ZARVO.DAT, and the daily reset on a new day.
+void CheckDailyReset();
+void DailyReset(int day_of_month);
+
+void FindPlayer();
+void SavePlayerRecord();
+void LoadRacesLeft();
+void SaveRacesLeft();
+void MarkRacesUsedUp();
+void MarkWinLimitReached();
+// Sets the win-limit and races-used flags from ZARVO.WON and ZARVO.MAX.
+void LookUpDailyLimits();

@@ -1,0 +1,42 @@
+#include "door/visit/program_exit.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "common/file_io.h"
+#include "door/terminal/output.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/line.h"
+
+namespace {
+
+bool SameFile(int a, int b) {
+  struct stat first{}, second{};
+  if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+void EndProgram(int exit_code) {
+  const bool shown = platform::ConsoleOnTerminal();
+  platform::LineFlush();
+  platform::LineDeinit();
+  platform::ConsoleClose();
+  if (!shown && !LocalMessages().empty() && !SameFile(2, 0) && !SameFile(2, 1)) {
+    const std::string text = platform::Cp437ToUtf8(LocalMessages());
+    [[maybe_unused]] ssize_t ignored = write(2, text.data(), text.size());
+  }
+  std::exit(exit_code);
+}
+
+void StopOnFileError(int code, const std::string& file_name) {
+  LocalLineEnd();
+  LocalText(kWhite, "\xfe ");
+  LocalLine(kBrightCyan, "Zarvo Error: file error " + std::to_string(code) + " (" +
+                             common::FileCodeText(code) + ") on " + file_name);
+  EndProgram(code);
+}

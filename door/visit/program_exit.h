@@ -1,0 +1,19 @@
+// The two ways the program itself ends: the plain end and the unexpected file
+// error.
+#pragma once
+
+#include <string>
+
+// Restores the sysop's terminal and ends the program. When no sysop's screen
+// showed the visit, its console-only messages go to standard error (unless
+// that is the caller's line).
+[[noreturn]] void EndProgram(int exit_code);
+
+// Stops the door at once on a failed file operation: one line naming the code
+// and the file, nothing saved, the code as exit code.
+[[noreturn]] void StopOnFileError(int code, const std::string& file_name);
+
+// Stops on a failed file operation; returns when `code` is 0.
+inline void CheckFile(int code, const std::string& file_name) {
+  if (code != 0) StopOnFileError(code, file_name);
+}

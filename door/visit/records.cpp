@@ -1,0 +1,93 @@
+#include "door/visit/records.h"
+
+#include <algorithm>
+
+#include "door/visit/real48.h"
+
+namespace {
+
+constexpr size_t kOwnerOffset = 0;
+constexpr size_t kDogNameOffset = 36;
+constexpr size_t kRacesOffset = 49;
+constexpr size_t kWinsOffset = 55;
+constexpr size_t kShapeOffset = 61;
+constexpr size_t kShapeWidth = 3;
+constexpr size_t kRacesLeftOffset = 36;
+
+double ReadReal(std::string_view bytes, size_t offset) {
+  Real48 real{};
+  for (size_t index = 0; index < real.size(); ++index) {
+    real[index] = static_cast<uint8_t>(bytes[offset + index]);
+  }
+  return DecodeReal48(real);
+}
+
+void WriteReal(std::string& bytes, size_t offset, double value) {
+  const Real48 real = EncodeReal48(value);
+  for (size_t index = 0; index < real.size(); ++index) {
+    bytes[offset + index] = static_cast<char>(real[index]);
+  }
+}
+
+}  // namespace
+
+uint16_t ReadWord(std::string_view bytes, size_t offset) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) |
+                               static_cast<uint8_t>(bytes[offset + 1]) << 8);
+}
+
+void WriteWord(std::string& bytes, size_t offset, uint16_t value) {
+  bytes[offset] = static_cast<char>(value & 0xFF);
+  bytes[offset + 1] = static_cast<char>(value >> 8);
+}
+
+std::string ReadText(std::string_view bytes, size_t offset, size_t width) {
+  const size_t length = std::min<size_t>(static_cast<uint8_t>(bytes[offset]), width);
+  return std::string(bytes.substr(offset + 1, length));
+}
+
+void WriteText(std::string& bytes, size_t offset, size_t width, std::string_view text) {
+  const size_t length = std::min(text.size(), width);
+  bytes[offset] = static_cast<char>(length);
+  bytes.replace(offset + 1, length, text.substr(0, length));
+}
+
+PlayerRecord DecodePlayerRecord(std::string_view bytes) {
+  PlayerRecord record;
+  record.bytes = std::string(bytes.substr(0, kPlayerRecordSize));
+  record.owner_name = ReadText(bytes, kOwnerOffset, kNameWidth);
+  record.dog_name = ReadText(bytes, kDogNameOffset, kDogNameWidth);
+  record.lifetime_races = ReadReal(bytes, kRacesOffset);
+  record.lifetime_wins = ReadReal(bytes, kWinsOffset);
+  record.dog_shape = ReadText(bytes, kShapeOffset, kShapeWidth);
+  return record;
+}
+
+std::string EncodePlayerRecord(const PlayerRecord& record) {
+  std::string bytes = record.bytes;
+  bytes.resize(kPlayerRecordSize, '\0');
+  WriteText(bytes, kOwnerOffset, kNameWidth, record.owner_name);
+  WriteText(bytes, kDogNameOffset, kDogNameWidth, record.dog_name);
+  WriteReal(bytes, kRacesOffset, record.lifetime_races);
+  WriteReal(bytes, kWinsOffset, record.lifetime_wins);
+  WriteText(bytes, kShapeOffset, kShapeWidth, record.dog_shape);
+  return bytes;
+}
+
+PlayerRecord PlaceholderPlayerRecord() {
+  PlayerRecord record;
+  record.owner_name = "Dummy User";
+  record.dog_name = "Dummy Dog";
+  return record;
+}
+
+RacesLeftRecord DecodeRacesLeftRecord(std::string_view bytes) {
+  return {ReadText(bytes, 0, kNameWidth), static_cast<int16_t>(ReadWord(bytes, kRacesLeftOffset))};
+}
+
+std::string EncodeRacesLeftRecord(const RacesLeftRecord& record) {
+  std::string bytes(kRacesLeftRecordSize, '\0');
+  WriteText(bytes, 0, kNameWidth, record.caller_name);
+  WriteWord(bytes, kRacesLeftOffset, static_cast<uint16_t>(record.races_left));
+  return bytes;
+}

@@ -1,0 +1,65 @@
+#include "door/visit/visit_end.h"
+
+#include "door/terminal/fossil.h"
+#include "door/terminal/output.h"
+#include "door/visit/drop_files.h"
+#include "door/visit/player_files.h"
+#include "door/visit/program_exit.h"
+#include "door/visit/visit_state.h"
+#include "platform/clock.h"
+
+namespace {
+
+void SaveVisitFiles(bool mark_races_used_up) {
+  SaveExitInfo();
+  SaveRacesLeft();
+  if (mark_races_used_up) MarkRacesUsedUp();
+  if (visit.player_record_known) SavePlayerRecord();
+}
+
+void Dot(Colour colour, const char* text, bool pause) {
+  SetColour(colour);
+  SendText(text);
+  if (pause) platform::Delay(500);
+}
+
+}  // namespace
+
+void SaveVisit() { SaveVisitFiles(false); }
+
+void CloseDoor() {
+  SendLine("");
+  SendLine("");
+  SetColour(LocalColour(kBrightCyan), visit.colour_sequences[kCyan]);
+  SendText("Closing this door program for ");
+  SetColour(kWhite);
+  SendText(visit.bbs_name);
+  SetColour(kBrightCyan);
+  SendLine(".");
+  SendText("Please come again soon.  Now re-loading " + visit.bbs_type_name);
+  Dot(kBrightGreen, " .", true);
+  Dot(kWhite, " .", true);
+  Dot(kBrightCyan, " .", true);
+  Dot(kBrightMagenta, " .", true);
+  Dot(kBrightRed, " . ", false);
+  SetColour(kYellow);
+  SendText("Woof!");
+  if (!LocalOperation()) {
+    FossilFlushOutput(visit.port_number);
+    FossilDeinit(visit.port_number);
+  }
+  SaveVisit();
+  EndProgram(0);
+}
+
+void CarrierLostExit() {
+  LocalLine(kYellow, "[[[ CARRIER DROPPED ]]] Returning to system....");
+  LocalLineEnd();
+  LocalLine(kRed, "Adjusting User's time...");
+  LocalLine(kRed, "Adjusting User's races left for today...");
+  LocalLineEnd();
+  LocalLine(kRed, "Did he think hanging up would help!?");
+  SaveVisitFiles(visit.races_left_today == 0);
+  if (!LocalOperation()) FossilDeinit(visit.port_number);
+  EndProgram(0);
+}

@@ -1,0 +1,30 @@
+// The system clock: time of day, date, a monotonic count and the delay.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct TimeOfDay {
+  uint16_t hour = 0;
+  uint16_t minute = 0;
+  uint16_t second = 0;
+  uint16_t hundredths = 0;
+};
+
+struct Date {
+  uint16_t year = 0;
+  uint16_t month = 0;
+  uint16_t day = 0;
+  uint16_t day_of_week = 0;  // 0 is Sunday
+};
+
+TimeOfDay GetTimeOfDay();
+Date GetDate();
+int64_t MonotonicMs();
+
+// Writes out pending line output and redraws the sysop's screen, then sleeps.
+// Returns early when the line hangs up, so that the next carrier check sees it.
+void Delay(int milliseconds);
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+// The sysop's PC text console: an 80 by 25 screen model with a window, a
+// cursor and colours, rendered onto the sysop's terminal when there is one,
+// and the sysop's keyboard. Only console_screen.cpp touches the terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+
+struct Cell {
+  uint8_t character = ' ';
+  uint8_t attribute = 0x07;  // background (0 to 7) times 16 plus text colour (0 to 15)
+};
+
+// --- The screen model (console.cpp) ---
+
+void ConsoleResetModel();
+// The window, in absolute columns and rows counted from 1.
+void ConsoleWindow(int left, int top, int right, int bottom);
+// Cursor position relative to the window, counted from 1.
+void ConsoleGotoXY(int column, int row);
+int ConsoleColumn();
+int ConsoleRow();
+void ConsoleTextColour(int colour);
+void ConsoleBackground(int colour);
+// Writes bytes as the PC console does: 7 makes no mark, 8 moves left, 10 moves
+// down, 13 goes to column 1; every other byte is shown as its glyph. Writing
+// wraps at the window's right edge and scrolls the window at its bottom.
+void ConsoleWrite(std::string_view bytes);
+void ConsoleLineEnd();
+void ConsoleClear();
+Cell ConsoleCellAt(int column, int row);  // absolute, counted from 1
+std::string ConsoleRowText(int row);      // the row's bytes, absolute
+int ConsoleCursorColumnAbsolute();
+int ConsoleCursorRowAbsolute();
+
+// --- The sysop's terminal and keyboard (console_screen.cpp) ---
+
+// Chooses the sysop's terminal: the controlling terminal when it is not the
+// caller's line. When the controlling terminal is standard input and output,
+// the choice waits for ConsoleAttachStdio. Ends the program with a message
+// when the terminal is smaller than 80 by 25.
+void ConsoleOpen();
+// Local operation: standard input and output are the sysop's console.
+void ConsoleAttachStdio(bool local_operation);
+// Restores the terminal.
+void ConsoleClose();
+bool ConsoleOnTerminal();
+// Draws what changed in the model since the last render.
+void ConsoleRender();
+bool ConsoleKeyPressed();
+// Keys with a character give its byte; keys without give 0, then a scan code.
+uint8_t ConsoleReadKey();
+int ConsoleKeyboardFd();
+void ConsoleTakeKeys(short revents);
+// True once the sysop's terminal has gone away.
+bool ConsoleLost();
+
+}  // namespace platform

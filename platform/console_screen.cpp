@@ -1,0 +1,277 @@
+// The only file that touches the sysop's terminal: device choice, rendering
+// of the screen model with ncursesw, and the keyboard.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+struct Terminal {
+  SCREEN* screen = nullptr;
+  FILE* out = nullptr;
+  FILE* in = nullptr;
+  int keyboard_fd = -1;
+  bool stdio_pending = false;  // the controlling terminal is standard input and output
+  bool lost = false;
+  bool sixteen_colours = false;
+  bool colour = false;
+  Cell shown[kScreenRows][kScreenColumns];
+  bool shown_valid = false;
+  std::deque<uint8_t> keys;
+};
+
+Terminal terminal;
+
+// PC colour numbers 0 to 7 in curses' numbering.
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+struct ScanKey {
+  int curses_key;
+  uint8_t scan_code;
+};
+
+constexpr ScanKey kScanKeys[] = {
+    {KEY_F(1), 59}, {KEY_F(2), 60}, {KEY_F(3), 61},  {KEY_F(4), 62},    {KEY_F(5), 63},
+    {KEY_F(6), 64}, {KEY_F(7), 65}, {KEY_F(8), 66},  {KEY_F(9), 67},    {KEY_F(10), 68},
+    {KEY_HOME, 71}, {KEY_UP, 72},   {KEY_PPAGE, 73}, {KEY_LEFT, 75},    {KEY_RIGHT, 77},
+    {KEY_END, 79},  {KEY_DOWN, 80}, {KEY_NPAGE, 81}, {KEY_IC, 82},      {KEY_DC, 83},
+};
+
+constexpr uint8_t kAltXScanCode = 45;
+
+bool SameTerminal(int a, int b) {
+  struct stat first{}, second{};
+  if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+  return S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
+}
+
+[[noreturn]] void TooSmall(int out_fd, int columns, int rows) {
+  char message[160];
+  const int length =
+      snprintf(message, sizeof message,
+               "Zarvo needs a terminal of at least 80 columns by 25 rows; this one has %d by %d.\r\n",
+               columns, rows);
+  [[maybe_unused]] ssize_t ignored = write(out_fd, message, static_cast<size_t>(length));
+  std::exit(0);
+}
+
+void UseUtf8Locale() {
+  setlocale(LC_CTYPE, "");
+  if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+void SetUpColours() {
+  terminal.colour = has_colors();
+  if (!terminal.colour) return;
+  start_color();
+  terminal.sixteen_colours = COLORS >= 16 && COLOR_PAIRS > 128;
+  for (int background = 0; background < 8; ++background) {
+    for (int text = 0; text < (terminal.sixteen_colours ? 16 : 8); ++text) {
+      const short foreground = static_cast<short>(kCursesColour[text & 7] + (text >= 8 ? 8 : 0));
+      if (terminal.sixteen_colours) {
+        init_pair(static_cast<short>(1 + background * 16 + text), foreground,
+                  kCursesColour[background]);
+      } else if (background * 8 + text > 0) {
+        init_pair(static_cast<short>(background * 8 + text), foreground, kCursesColour[background]);
+      }
+    }
+  }
+}
+
+void StartCurses(int in_fd, int out_fd) {
+  winsize size{};
+  if (ioctl(out_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
+      (size.ws_col < kScreenColumns || size.ws_row < kScreenRows)) {
+    TooSmall(out_fd, size.ws_col, size.ws_row);
+  }
+  UseUtf8Locale();
+  terminal.out = fdopen(dup(out_fd), "w");
+  terminal.in = fdopen(dup(in_fd), "r");
+  if (terminal.out == nullptr || terminal.in == nullptr) return;
+  terminal.screen = newterm(nullptr, terminal.out, terminal.in);
+  if (terminal.screen == nullptr) {
+    fclose(terminal.out);
+    fclose(terminal.in);
+    terminal.out = terminal.in = nullptr;
+    return;
+  }
+  set_term(terminal.screen);
+  if (COLS < kScreenColumns || LINES < kScreenRows) {
+    endwin();
+    TooSmall(out_fd, COLS, LINES);
+  }
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(25);
+  SetUpColours();
+  terminal.keyboard_fd = fileno(terminal.in);
+  terminal.shown_valid = false;
+}
+
+attr_t CellAttributes(uint8_t attribute, short* pair) {
+  const int text = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  *pair = 0;
+  if (!terminal.colour) return text >= 8 ? A_BOLD : A_NORMAL;
+  if (terminal.sixteen_colours) {
+    *pair = static_cast<short>(1 + background * 16 + text);
+    return A_NORMAL;
+  }
+  *pair = static_cast<short>(background * 8 + (text & 7));
+  return text >= 8 ? A_BOLD : A_NORMAL;
+}
+
+void DrawCell(int row, int column, const Cell& cell) {
+  short pair = 0;
+  const attr_t attributes = CellAttributes(cell.attribute, &pair);
+  wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), 0};
+  cchar_t drawn;
+  setcchar(&drawn, glyph, attributes, pair, nullptr);
+  mvwadd_wch(stdscr, row, column, &drawn);
+}
+
+void PushCursesKey(int kind, wint_t key) {
+  if (kind == KEY_CODE_YES) {
+    if (key == KEY_BACKSPACE) {
+      terminal.keys.push_back(8);
+    } else if (key == KEY_ENTER) {
+      terminal.keys.push_back(13);
+    } else {
+      for (const ScanKey& scan : kScanKeys) {
+        if (scan.curses_key == static_cast<int>(key)) {
+          terminal.keys.push_back(0);
+          terminal.keys.push_back(scan.scan_code);
+        }
+      }
+    }
+    return;
+  }
+  if (key == 127) key = 8;  // the Backspace key of most terminals
+  if (key == '\n') key = 13;
+  const int byte = key < 128 ? static_cast<int>(key) : UnicodeToCp437(static_cast<char32_t>(key));
+  if (byte >= 0) terminal.keys.push_back(static_cast<uint8_t>(byte));
+}
+
+}  // namespace
+
+void ConsoleOpen() {
+  const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty < 0) return;
+  if (SameTerminal(tty, 0) || SameTerminal(tty, 1)) {
+    terminal.stdio_pending = isatty(0) && isatty(1);
+    close(tty);
+    return;
+  }
+  StartCurses(tty, tty);
+  close(tty);
+}
+
+void ConsoleAttachStdio(bool local_operation) {
+  if (!terminal.stdio_pending) return;
+  terminal.stdio_pending = false;
+  if (local_operation) StartCurses(0, 1);
+}
+
+void ConsoleClose() {
+  if (terminal.screen == nullptr) return;
+  if (!terminal.lost) {
+    ConsoleRender();
+    endwin();
+  }
+  delscreen(terminal.screen);
+  terminal.screen = nullptr;
+  fclose(terminal.out);
+  fclose(terminal.in);
+  terminal.out = terminal.in = nullptr;
+  terminal.keyboard_fd = -1;
+}
+
+bool ConsoleOnTerminal() { return terminal.screen != nullptr; }
+
+void ConsoleRender() {
+  if (terminal.screen == nullptr || terminal.lost) return;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell cell = ConsoleCellAt(column, row);
+      Cell& shown = terminal.shown[row - 1][column - 1];
+      if (terminal.shown_valid && shown.character == cell.character &&
+          shown.attribute == cell.attribute) {
+        continue;
+      }
+      DrawCell(row - 1, column - 1, cell);
+      shown = cell;
+    }
+  }
+  terminal.shown_valid = true;
+  const int row = ConsoleCursorRowAbsolute();
+  const int column = ConsoleCursorColumnAbsolute();
+  wmove(stdscr, row - 1, column - 1);
+  wrefresh(stdscr);
+}
+
+bool ConsoleKeyPressed() { return !terminal.keys.empty(); }
+
+uint8_t ConsoleReadKey() {
+  if (terminal.keys.empty()) return 0;
+  const uint8_t key = terminal.keys.front();
+  terminal.keys.pop_front();
+  return key;
+}
+
+int ConsoleKeyboardFd() { return terminal.lost ? -1 : terminal.keyboard_fd; }
+
+void ConsoleTakeKeys(short revents) {
+  if (terminal.screen == nullptr) return;
+  if ((revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    terminal.lost = true;
+    return;
+  }
+  bool escape_pending = false;
+  wint_t key = 0;
+  int kind = 0;
+  while ((kind = wget_wch(stdscr, &key)) != ERR) {
+    if (escape_pending) {
+      escape_pending = false;
+      if (kind == OK && (key == 'x' || key == 'X')) {
+        terminal.keys.push_back(0);
+        terminal.keys.push_back(kAltXScanCode);
+        continue;
+      }
+      terminal.keys.push_back(27);
+    }
+    if (kind == OK && key == 27) {
+      escape_pending = true;
+      continue;
+    }
+    PushCursesKey(kind, key);
+  }
+  if (escape_pending) terminal.keys.push_back(27);
+}
+
+bool ConsoleLost() { return terminal.lost; }
+
+}  // namespace platform

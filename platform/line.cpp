@@ -1,0 +1,194 @@
+#include "platform/line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/wait.h"
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kTransmitSize = 4096;
+constexpr size_t kReceiveSize = 1024;
+
+struct Line {
+  bool open = false;
+  bool lost = false;
+  bool is_tty = false;
+  bool has_modem_lines = false;
+  termios saved_tty{};
+  char transmit[kTransmitSize];
+  size_t transmit_used = 0;
+  uint8_t receive[kReceiveSize];
+  size_t receive_head = 0;
+  size_t receive_tail = 0;
+};
+
+Line line;
+
+bool UsableKind(int fd) {
+  struct stat info{};
+  if (fstat(fd, &info) != 0) return false;
+  return S_ISSOCK(info.st_mode) || S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode);
+}
+
+bool OpenFor(int fd, int wanted) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) return false;
+  const int mode = flags & O_ACCMODE;
+  return mode == O_RDWR || mode == wanted;
+}
+
+bool IsHangUpError(int error) {
+  return error == EPIPE || error == ECONNRESET || error == EIO || error == ENOTCONN ||
+         error == EBADF;
+}
+
+void WriteOut() {
+  size_t done = 0;
+  while (done < line.transmit_used && !line.lost) {
+    const ssize_t written = write(1, line.transmit + done, line.transmit_used - done);
+    if (written > 0) {
+      done += static_cast<size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      if (HangupSignalled()) line.lost = true;
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd out{1, POLLOUT, 0};
+      poll(&out, 1, 1000);
+    } else {
+      line.lost = true;  // EPIPE, ECONNRESET, EIO: the caller is gone
+    }
+  }
+  line.transmit_used = 0;
+}
+
+size_t ReceiveCount() { return line.receive_tail - line.receive_head; }
+
+void ProbeHangUp() {
+  if (line.lost || !line.open) return;
+  if (HangupSignalled()) {
+    line.lost = true;
+    return;
+  }
+  if (line.has_modem_lines) {
+    int status = 0;
+    if (ioctl(0, TIOCMGET, &status) == 0 && (status & TIOCM_CD) == 0) line.lost = true;
+    return;
+  }
+  pollfd fds[2] = {{0, static_cast<short>(LineHasRoomForInput() ? POLLIN : 0), 0}, {1, 0, 0}};
+  if (poll(fds, 2, 0) <= 0) return;
+  if (fds[0].revents != 0) LineTakeInput(fds[0].revents);
+  if ((fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) line.lost = true;
+}
+
+}  // namespace
+
+uint16_t LineInit() {
+  if (!UsableKind(0) || !UsableKind(1) || !OpenFor(0, O_RDONLY) || !OpenFor(1, O_WRONLY)) return 0;
+  line = Line{};
+  line.is_tty = isatty(0) != 0;
+  if (line.is_tty && tcgetattr(0, &line.saved_tty) == 0) {
+    termios raw = line.saved_tty;
+    cfmakeraw(&raw);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(0, TCSANOW, &raw);
+    int status = 0;
+    line.has_modem_lines = ioctl(0, TIOCMGET, &status) == 0 && (raw.c_cflag & CLOCAL) == 0;
+  } else {
+    line.is_tty = false;
+  }
+  line.open = true;
+  return kLineDriverPresent;
+}
+
+void LineSetRate(uint8_t setting) {
+  (void)setting;
+  if (!line.is_tty) return;
+  termios settings{};
+  if (tcgetattr(0, &settings) != 0) return;
+  settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB);
+  settings.c_cflag |= CS8;
+  tcsetattr(0, TCSANOW, &settings);
+}
+
+void LineSendByte(uint8_t byte) {
+  if (!line.open || line.lost) return;
+  if (line.transmit_used == kTransmitSize) WriteOut();
+  line.transmit[line.transmit_used++] = static_cast<char>(byte);
+}
+
+void LineSend(const char* bytes, size_t length) {
+  for (size_t i = 0; i < length; ++i) LineSendByte(static_cast<uint8_t>(bytes[i]));
+}
+
+bool LineDataReady() {
+  if (ReceiveCount() == 0) ProbeHangUp();
+  return ReceiveCount() > 0;
+}
+
+uint8_t LineReceive() {
+  if (ReceiveCount() == 0) return 0;
+  return line.receive[line.receive_head++ % kReceiveSize];
+}
+
+bool LineCarrier() {
+  ProbeHangUp();
+  return line.open && !line.lost;
+}
+
+void LineFlush() {
+  if (line.open && line.transmit_used > 0) WriteOut();
+  if (line.open && line.is_tty && !line.lost) tcdrain(1);
+}
+
+void LinePurgeInput() {
+  line.receive_head = line.receive_tail = 0;
+  if (line.is_tty) tcflush(0, TCIFLUSH);
+}
+
+void LinePurgeOutput() {
+  line.transmit_used = 0;
+  if (line.is_tty) tcflush(1, TCOFLUSH);
+}
+
+void LineDeinit() {
+  if (!line.open) return;
+  if (line.is_tty) tcsetattr(0, TCSANOW, &line.saved_tty);
+  line.open = false;
+}
+
+bool LineIsOpen() { return line.open; }
+bool LineLost() { return line.lost; }
+void LineMarkLost() { line.lost = true; }
+int LineInputFd() { return 0; }
+bool LineHasRoomForInput() { return ReceiveCount() < kReceiveSize; }
+
+void LineTakeInput(short revents) {
+  if ((revents & POLLIN) != 0 && LineHasRoomForInput()) {
+    if (line.receive_head >= kReceiveSize) {
+      line.receive_head -= kReceiveSize;
+      line.receive_tail -= kReceiveSize;
+    }
+    uint8_t chunk[kReceiveSize];
+    const size_t room = kReceiveSize - ReceiveCount();
+    const ssize_t got = read(0, chunk, room);
+    if (got > 0) {
+      for (ssize_t i = 0; i < got; ++i) line.receive[line.receive_tail++ % kReceiveSize] = chunk[i];
+      return;
+    }
+    if (got == 0 || (got < 0 && IsHangUpError(errno))) line.lost = true;
+    return;
+  }
+  if ((revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) line.lost = true;
+}
+
+}  // namespace platform

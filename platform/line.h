@@ -1,0 +1,36 @@
+// The caller's line: a serial driver over descriptors 0 and 1 (socket, tty,
+// pipe or FIFO), with a transmit buffer and a receive buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+constexpr uint16_t kLineDriverPresent = 0x1954;
+
+// 0x1954 when descriptors 0 and 1 make a usable line; 0 otherwise.
+// A tty line is switched to raw 8-bit mode until LineDeinit.
+uint16_t LineInit();
+// Line settings: 8 data bits, no parity, 1 stop bit on a tty. The connect rate
+// belongs to the BBS's port set-up and is left as it is.
+void LineSetRate(uint8_t setting);
+void LineSendByte(uint8_t byte);
+void LineSend(const char* bytes, size_t length);
+bool LineDataReady();
+uint8_t LineReceive();  // only after LineDataReady
+bool LineCarrier();
+void LineFlush();
+void LinePurgeInput();
+void LinePurgeOutput();
+void LineDeinit();
+
+// For the wait primitive.
+bool LineIsOpen();
+bool LineLost();
+void LineMarkLost();
+int LineInputFd();
+bool LineHasRoomForInput();
+void LineTakeInput(short revents);
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// The one blocking primitive: poll() on the line, the sysop's keyboard and the
+// hang-up signal, until input arrives, the line hangs up or a deadline passes.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Writes out pending line output and redraws the sysop's screen first.
+// With wake_on_input, returns as soon as a byte from the line or a key is
+// waiting; without it, input that arrives is kept for later and the wait goes
+// on. Always returns at the deadline (monotonic milliseconds) or on hang-up.
+void WaitUntil(int64_t deadline_ms, bool wake_on_input);
+
+// SIGHUP and SIGTERM mark the line hung up; SIGPIPE is ignored.
+void InstallHangupSignals();
+bool HangupSignalled();
+
+}  // namespace platform
