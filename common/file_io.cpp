@@ -36,8 +36,8 @@ class Descriptor {
 int WriteAll(int fd, std::string_view bytes, off_t offset) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t written = pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   offset + static_cast<off_t>(done));
+    const ssize_t written =
+        pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) return CodeForErrno(errno, true);
     if (written == 0) return kDiskWriteError;
@@ -120,9 +120,14 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
   std::string temporary = DirectoryOf(path) + "/.zarvo-XXXXXX";
   Descriptor fd(mkstemp(temporary.data()));
   if (fd.get() < 0) return CodeForErrno(errno, true);
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd.get(), 0666 & ~mask);
+  struct stat existing {};
+  if (stat(path.c_str(), &existing) == 0) {
+    fchmod(fd.get(), existing.st_mode & 07777);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd.get(), 0666 & ~mask);
+  }
   int code = WriteAll(fd.get(), bytes, 0);
   if (code == kFileOk && fsync(fd.get()) != 0) code = CodeForErrno(errno, true);
   if (code == kFileOk && close(fd.Release()) != 0) code = CodeForErrno(errno, true);
@@ -145,7 +150,7 @@ int AppendLine(const std::string& path, std::string_view line) {
   std::string text(line);
   text += "\r\n";
   flock(fd.get(), LOCK_EX);
-  struct stat info{};
+  struct stat info {};
   if (fstat(fd.get(), &info) != 0) return CodeForErrno(errno, true);
   const int code = WriteAll(fd.get(), text, info.st_size);
   if (code != kFileOk) TruncateTo(fd.get(), info.st_size);
@@ -156,7 +161,7 @@ int AppendRecord(const std::string& path, std::string_view record, long* slot) {
   Descriptor fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
   if (fd.get() < 0) return CodeForErrno(errno, true);
   flock(fd.get(), LOCK_EX);
-  struct stat info{};
+  struct stat info {};
   if (fstat(fd.get(), &info) != 0) return CodeForErrno(errno, true);
   const auto size = static_cast<long>(record.size());
   const long records = static_cast<long>(info.st_size) / size;

@@ -11,7 +11,7 @@ namespace {
 struct tm LocalNow(long* nanoseconds) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  struct tm local{};
+  struct tm local {};
   localtime_r(&now.tv_sec, &local);
   if (nanoseconds != nullptr) *nanoseconds = now.tv_nsec;
   return local;
@@ -39,6 +39,8 @@ int64_t MonotonicMs() {
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-void Delay(int milliseconds) { WaitUntil(MonotonicMs() + milliseconds, false); }
+void Delay(int milliseconds) {
+  WaitUntil(MonotonicMs() + milliseconds, false);
+}
 
 }  // namespace platform

@@ -16,7 +16,9 @@ struct Model {
 
 Model model;
 
-uint8_t Attribute() { return static_cast<uint8_t>(model.background << 4 | model.text); }
+uint8_t Attribute() {
+  return static_cast<uint8_t>(model.background << 4 | model.text);
+}
 
 void ScrollWindow() {
   for (int row = model.top; row < model.bottom; ++row) {
@@ -59,7 +61,9 @@ void Put(uint8_t byte) {
 
 }  // namespace
 
-void ConsoleResetModel() { model = Model{}; }
+void ConsoleResetModel() {
+  model = Model{};
+}
 
 void ConsoleWindow(int left, int top, int right, int bottom) {
   model.left = std::clamp(left, 1, kScreenColumns);
@@ -79,10 +83,18 @@ void ConsoleGotoXY(int column, int row) {
   model.row = absolute_row;
 }
 
-int ConsoleColumn() { return model.column - model.left + 1; }
-int ConsoleRow() { return model.row - model.top + 1; }
-void ConsoleTextColour(int colour) { model.text = static_cast<uint8_t>(colour & 0x0F); }
-void ConsoleBackground(int colour) { model.background = static_cast<uint8_t>(colour & 0x07); }
+int ConsoleColumn() {
+  return model.column - model.left + 1;
+}
+int ConsoleRow() {
+  return model.row - model.top + 1;
+}
+void ConsoleTextColour(int colour) {
+  model.text = static_cast<uint8_t>(colour & 0x0F);
+}
+void ConsoleBackground(int colour) {
+  model.background = static_cast<uint8_t>(colour & 0x07);
+}
 
 void ConsoleWrite(std::string_view bytes) {
   for (char byte : bytes) Put(static_cast<uint8_t>(byte));
@@ -102,7 +114,9 @@ void ConsoleClear() {
   model.row = model.top;
 }
 
-Cell ConsoleCellAt(int column, int row) { return model.cells[row - 1][column - 1]; }
+Cell ConsoleCellAt(int column, int row) {
+  return model.cells[row - 1][column - 1];
+}
 
 std::string ConsoleRowText(int row) {
   std::string text;
@@ -110,7 +124,11 @@ std::string ConsoleRowText(int row) {
   return text;
 }
 
-int ConsoleCursorColumnAbsolute() { return model.column; }
-int ConsoleCursorRowAbsolute() { return model.row; }
+int ConsoleCursorColumnAbsolute() {
+  return model.column;
+}
+int ConsoleCursorRowAbsolute() {
+  return model.row;
+}
 
 }  // namespace platform

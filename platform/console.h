@@ -48,8 +48,9 @@ int ConsoleCursorRowAbsolute();
 void ConsoleOpen();
 // Local operation: standard input and output are the sysop's console.
 void ConsoleAttachStdio(bool local_operation);
-// Restores the terminal.
-void ConsoleClose();
+// Restores the terminal, then prints `closing_text` (code page 437, lines
+// ended by line feeds) on it, so that the last messages stay readable.
+void ConsoleClose(std::string_view closing_text);
 bool ConsoleOnTerminal();
 // Draws what changed in the model since the last render.
 void ConsoleRender();

@@ -4,7 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -50,26 +50,26 @@ struct ScanKey {
 };
 
 constexpr ScanKey kScanKeys[] = {
-    {KEY_F(1), 59}, {KEY_F(2), 60}, {KEY_F(3), 61},  {KEY_F(4), 62},    {KEY_F(5), 63},
-    {KEY_F(6), 64}, {KEY_F(7), 65}, {KEY_F(8), 66},  {KEY_F(9), 67},    {KEY_F(10), 68},
-    {KEY_HOME, 71}, {KEY_UP, 72},   {KEY_PPAGE, 73}, {KEY_LEFT, 75},    {KEY_RIGHT, 77},
-    {KEY_END, 79},  {KEY_DOWN, 80}, {KEY_NPAGE, 81}, {KEY_IC, 82},      {KEY_DC, 83},
+    {KEY_F(1), 59}, {KEY_F(2), 60}, {KEY_F(3), 61},  {KEY_F(4), 62}, {KEY_F(5), 63},
+    {KEY_F(6), 64}, {KEY_F(7), 65}, {KEY_F(8), 66},  {KEY_F(9), 67}, {KEY_F(10), 68},
+    {KEY_HOME, 71}, {KEY_UP, 72},   {KEY_PPAGE, 73}, {KEY_LEFT, 75}, {KEY_RIGHT, 77},
+    {KEY_END, 79},  {KEY_DOWN, 80}, {KEY_NPAGE, 81}, {KEY_IC, 82},   {KEY_DC, 83},
 };
 
 constexpr uint8_t kAltXScanCode = 45;
 
-bool SameTerminal(int a, int b) {
-  struct stat first{}, second{};
-  if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
-  return S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode) && first.st_rdev == second.st_rdev;
+// /dev/tty names the controlling terminal without being it, so ask the
+// descriptor whether our session owns it.
+bool IsControllingTerminal(int fd) {
+  return isatty(fd) && tcgetsid(fd) == getsid(0);
 }
 
 [[noreturn]] void TooSmall(int out_fd, int columns, int rows) {
   char message[160];
-  const int length =
-      snprintf(message, sizeof message,
-               "Zarvo needs a terminal of at least 80 columns by 25 rows; this one has %d by %d.\r\n",
-               columns, rows);
+  const int length = snprintf(
+      message, sizeof message,
+      "Zarvo needs a terminal of at least 80 columns by 25 rows; this one has %d by %d.\r\n",
+      columns, rows);
   [[maybe_unused]] ssize_t ignored = write(out_fd, message, static_cast<size_t>(length));
   std::exit(0);
 }
@@ -181,7 +181,7 @@ void PushCursesKey(int kind, wint_t key) {
 void ConsoleOpen() {
   const int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return;
-  if (SameTerminal(tty, 0) || SameTerminal(tty, 1)) {
+  if (IsControllingTerminal(0) || IsControllingTerminal(1)) {
     terminal.stdio_pending = isatty(0) && isatty(1);
     close(tty);
     return;
@@ -196,11 +196,16 @@ void ConsoleAttachStdio(bool local_operation) {
   if (local_operation) StartCurses(0, 1);
 }
 
-void ConsoleClose() {
+void ConsoleClose(std::string_view closing_text) {
   if (terminal.screen == nullptr) return;
   if (!terminal.lost) {
     ConsoleRender();
     endwin();
+    for (char byte : Cp437ToUtf8(closing_text)) {
+      if (byte == '\n') fputc('\r', terminal.out);
+      fputc(byte, terminal.out);
+    }
+    fflush(terminal.out);
   }
   delscreen(terminal.screen);
   terminal.screen = nullptr;
@@ -210,7 +215,9 @@ void ConsoleClose() {
   terminal.keyboard_fd = -1;
 }
 
-bool ConsoleOnTerminal() { return terminal.screen != nullptr; }
+bool ConsoleOnTerminal() {
+  return terminal.screen != nullptr;
+}
 
 void ConsoleRender() {
   if (terminal.screen == nullptr || terminal.lost) return;
@@ -233,7 +240,9 @@ void ConsoleRender() {
   wrefresh(stdscr);
 }
 
-bool ConsoleKeyPressed() { return !terminal.keys.empty(); }
+bool ConsoleKeyPressed() {
+  return !terminal.keys.empty();
+}
 
 uint8_t ConsoleReadKey() {
   if (terminal.keys.empty()) return 0;
@@ -242,7 +251,9 @@ uint8_t ConsoleReadKey() {
   return key;
 }
 
-int ConsoleKeyboardFd() { return terminal.lost ? -1 : terminal.keyboard_fd; }
+int ConsoleKeyboardFd() {
+  return terminal.lost ? -1 : terminal.keyboard_fd;
+}
 
 void ConsoleTakeKeys(short revents) {
   if (terminal.screen == nullptr) return;
@@ -272,6 +283,8 @@ void ConsoleTakeKeys(short revents) {
   if (escape_pending) terminal.keys.push_back(27);
 }
 
-bool ConsoleLost() { return terminal.lost; }
+bool ConsoleLost() {
+  return terminal.lost;
+}
 
 }  // namespace platform

@@ -35,9 +35,9 @@ struct Line {
 Line line;
 
 bool UsableKind(int fd) {
-  struct stat info{};
+  struct stat info {};
   if (fstat(fd, &info) != 0) return false;
-  return S_ISSOCK(info.st_mode) || S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode);
+  return S_ISSOCK(info.st_mode) || S_ISFIFO(info.st_mode) || isatty(fd) != 0;
 }
 
 bool OpenFor(int fd, int wanted) {
@@ -70,7 +70,9 @@ void WriteOut() {
   line.transmit_used = 0;
 }
 
-size_t ReceiveCount() { return line.receive_tail - line.receive_head; }
+size_t ReceiveCount() {
+  return line.receive_tail - line.receive_head;
+}
 
 void ProbeHangUp() {
   if (line.lost || !line.open) return;
@@ -166,11 +168,21 @@ void LineDeinit() {
   line.open = false;
 }
 
-bool LineIsOpen() { return line.open; }
-bool LineLost() { return line.lost; }
-void LineMarkLost() { line.lost = true; }
-int LineInputFd() { return 0; }
-bool LineHasRoomForInput() { return ReceiveCount() < kReceiveSize; }
+bool LineIsOpen() {
+  return line.open;
+}
+bool LineLost() {
+  return line.lost;
+}
+void LineMarkLost() {
+  line.lost = true;
+}
+int LineInputFd() {
+  return 0;
+}
+bool LineHasRoomForInput() {
+  return ReceiveCount() < kReceiveSize;
+}
 
 void LineTakeInput(short revents) {
   if ((revents & POLLIN) != 0 && LineHasRoomForInput()) {

@@ -25,7 +25,9 @@ void OnHangupSignal(int) {
   }
 }
 
-bool InputWaiting() { return (LineIsOpen() && LineDataReady()) || ConsoleKeyPressed(); }
+bool InputWaiting() {
+  return (LineIsOpen() && LineDataReady()) || ConsoleKeyPressed();
+}
 
 }  // namespace
 
@@ -33,7 +35,7 @@ void InstallHangupSignals() {
   if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnHangupSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGHUP, &action, nullptr);
@@ -41,14 +43,16 @@ void InstallHangupSignals() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-bool HangupSignalled() { return hangup_signalled != 0; }
+bool HangupSignalled() {
+  return hangup_signalled != 0;
+}
 
 void WaitUntil(int64_t deadline_ms, bool wake_on_input) {
   LineFlush();
   ConsoleRender();
   for (;;) {
     if (wake_on_input && InputWaiting()) return;
-    if (HangupSignalled() || LineLost() || ConsoleLost()) return;
+    if (HangupSignalled() || LineLost() || (ConsoleLost() && !LineIsOpen())) return;
     const int64_t now = MonotonicMs();
     if (now >= deadline_ms) return;
 

@@ -20,21 +20,41 @@ constexpr RateEntry kRateCodes[] = {
 
 // The line is always descriptors 0 and 1; the port number only says that
 // there is one.
-uint16_t FossilInit(int16_t) { return platform::LineInit(); }
-void FossilSetRate(int16_t, uint8_t setting) { platform::LineSetRate(setting); }
-void FossilSendChar(int16_t, uint8_t byte) { platform::LineSendByte(byte); }
+uint16_t FossilInit(int16_t) {
+  return platform::LineInit();
+}
+void FossilSetRate(int16_t, uint8_t setting) {
+  platform::LineSetRate(setting);
+}
+void FossilSendChar(int16_t, uint8_t byte) {
+  platform::LineSendByte(byte);
+}
 
 void FossilSendString(int16_t port, std::string_view text) {
   for (char byte : text) FossilSendChar(port, static_cast<uint8_t>(byte));
 }
 
-uint8_t FossilReceiveChar(int16_t) { return platform::LineReceive(); }
-bool FossilDataReady(int16_t) { return platform::LineDataReady(); }
-bool FossilCarrier(int16_t) { return platform::LineCarrier(); }
-void FossilDeinit(int16_t) { platform::LineDeinit(); }
-void FossilFlushOutput(int16_t) { platform::LineFlush(); }
-void FossilPurgeOutput(int16_t) { platform::LinePurgeOutput(); }
-void FossilPurgeInput(int16_t) { platform::LinePurgeInput(); }
+uint8_t FossilReceiveChar(int16_t) {
+  return platform::LineReceive();
+}
+bool FossilDataReady(int16_t) {
+  return platform::LineDataReady();
+}
+bool FossilCarrier(int16_t) {
+  return platform::LineCarrier();
+}
+void FossilDeinit(int16_t) {
+  platform::LineDeinit();
+}
+void FossilFlushOutput(int16_t) {
+  platform::LineFlush();
+}
+void FossilPurgeOutput(int16_t) {
+  platform::LinePurgeOutput();
+}
+void FossilPurgeInput(int16_t) {
+  platform::LinePurgeInput();
+}
 
 int RateCode(uint16_t baud_rate) {
   for (const RateEntry& entry : kRateCodes) {

@@ -50,7 +50,9 @@ void WaitKey() {
   }
 }
 
-void PollKey() { TakeKey(); }
+void PollKey() {
+  TakeKey();
+}
 
 void ReadText() {
   visit.input_line.clear();

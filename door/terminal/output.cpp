@@ -26,13 +26,17 @@ constexpr char kLineEnd[] = {10, 13};
 
 std::string local_messages;
 
-std::string_view Cut80(std::string_view text) { return text.substr(0, kTextWidth); }
+std::string_view Cut80(std::string_view text) {
+  return text.substr(0, kTextWidth);
+}
 
 void SendRemote(std::string_view bytes) {
   if (!LocalOperation()) FossilSendString(visit.port_number, bytes);
 }
 
-void SendNumberText(int number, std::string& out) { out += std::to_string(number); }
+void SendNumberText(int number, std::string& out) {
+  out += std::to_string(number);
+}
 
 std::string CursorSequence(int row, int column) {
   std::string sequence = "\x1b[";
@@ -50,8 +54,12 @@ void EraseLineEnd() {
 
 }  // namespace
 
-int LocalColour(Colour colour) { return kColourTable[colour].local; }
-std::string_view AnsiSequence(Colour colour) { return kColourTable[colour].sequence; }
+int LocalColour(Colour colour) {
+  return kColourTable[colour].local;
+}
+std::string_view AnsiSequence(Colour colour) {
+  return kColourTable[colour].sequence;
+}
 
 void FillColourTable() {
   for (int index = 0; index < kColourCount; ++index) {
@@ -96,7 +104,9 @@ void SendCentred(std::string_view text) {
   SendLine(Cut80(line));
 }
 
-void SendNumber(int16_t number) { SendText(std::to_string(number)); }
+void SendNumber(int16_t number) {
+  SendText(std::to_string(number));
+}
 
 void MoveCursor(int row, int column) {
   platform::ConsoleGotoXY(column, row);
@@ -163,4 +173,9 @@ void LocalLineEnd() {
   local_messages += '\n';
 }
 
-const std::string& LocalMessages() { return local_messages; }
+const std::string& LocalMessages() {
+  return local_messages;
+}
+void ForgetLocalMessages() {
+  local_messages.clear();
+}

@@ -56,3 +56,5 @@ void LocalLine(Colour colour, std::string_view text);
 void LocalPlainLine(std::string_view text);  // in the colours currently set
 void LocalLineEnd();
 const std::string& LocalMessages();
+// The sysop's screen was cleared: the messages before are gone from it.
+void ForgetLocalMessages();

@@ -31,8 +31,12 @@ ExitInfoLayout ExitInfoLayoutFor(size_t file_size) {
   return file_size >= kExitInfoLongSize ? kLongLayout : kShortLayout;
 }
 
-std::string DorInfoPath() { return common::FindFileAnyCase(visit.drop_directory, "DORINFO1.DEF"); }
-std::string ExitInfoPath() { return common::FindFileAnyCase(visit.drop_directory, "EXITINFO.BBS"); }
+std::string DorInfoPath() {
+  return common::FindFileAnyCase(visit.drop_directory, "DORINFO1.DEF");
+}
+std::string ExitInfoPath() {
+  return common::FindFileAnyCase(visit.drop_directory, "EXITINFO.BBS");
+}
 
 void ReadDorInfo() {
   const std::string path = DorInfoPath();
@@ -72,13 +76,9 @@ void SaveExitInfo() {
   const ExitInfoLayout layout = ExitInfoLayoutFor(bytes.size());
   WriteWord(bytes, layout.minutes_left_offset,
             static_cast<uint16_t>(SettledMinutes(visit.minutes_left_at_entry, visit.net_minutes)));
-  WriteWord(bytes, layout.minutes_used_offset,
-            static_cast<uint16_t>(
-                SettledMinutes(visit.minutes_used_at_entry, visit.used_adjustment)));
-  // One write covering both fields: the file is never left with only one.
-  const size_t first = std::min(layout.minutes_used_offset, layout.minutes_left_offset);
-  const size_t last = std::max(layout.minutes_used_offset, layout.minutes_left_offset) + 2;
-  CheckFile(common::OverwriteAt(ExitInfoPath(), first,
-                                std::string_view(bytes).substr(first, last - first)),
-            ExitInfoPath());
+  WriteWord(
+      bytes, layout.minutes_used_offset,
+      static_cast<uint16_t>(SettledMinutes(visit.minutes_used_at_entry, visit.used_adjustment)));
+  // The BBS finds either the old record or the new one, never half of each.
+  CheckFile(common::ReplaceFile(ExitInfoPath(), bytes), ExitInfoPath());
 }

@@ -1,3 +1,5 @@
 #include "door/visit/startup.h"
 
-int main(int argc, char** argv) { RunVisit(argc, argv); }
+int main(int argc, char** argv) {
+  RunVisit(argc, argv);
+}

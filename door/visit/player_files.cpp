@@ -41,15 +41,18 @@ void ResetMessage(const char* text) {
   LocalLine(kBrightCyan, text);
 }
 
-std::string DayLine(int day_of_month) { return std::to_string(day_of_month) + "\r\n"; }
+std::string DayLine(int day_of_month) {
+  return std::to_string(day_of_month) + "\r\n";
+}
 
 }  // namespace
 
 void SetUpPlayerFile() {
   std::string bytes;
   if (ReadIfPresent(kPlayerFile, &bytes)) return;
-  CheckFile(common::AppendRecord(kPlayerFile, EncodePlayerRecord(PlaceholderPlayerRecord()), nullptr),
-            kPlayerFile);
+  CheckFile(
+      common::AppendRecord(kPlayerFile, EncodePlayerRecord(PlaceholderPlayerRecord()), nullptr),
+      kPlayerFile);
 }
 
 void CheckDailyReset() {
@@ -121,8 +124,7 @@ void LoadRacesLeft() {
 }
 
 void SaveRacesLeft() {
-  const std::string record =
-      EncodeRacesLeftRecord({visit.caller_name, visit.races_left_today});
+  const std::string record = EncodeRacesLeftRecord({visit.caller_name, visit.races_left_today});
   if (visit.races_left_slot >= 0) {
     // Another node's daily reset may have removed the file since the visit
     // began: write in place only while the caller's record is still there.
@@ -139,7 +141,9 @@ void SaveRacesLeft() {
   CheckFile(common::AppendRecord(kRacesLeftFile, record, &visit.races_left_slot), kRacesLeftFile);
 }
 
-void MarkRacesUsedUp() { CheckFile(common::AppendLine(kRacesUsedFile, visit.caller_name), kRacesUsedFile); }
+void MarkRacesUsedUp() {
+  CheckFile(common::AppendLine(kRacesUsedFile, visit.caller_name), kRacesUsedFile);
+}
 
 void MarkWinLimitReached() {
   CheckFile(common::AppendLine(kWinLimitFile, visit.caller_name), kWinLimitFile);

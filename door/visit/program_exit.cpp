@@ -14,7 +14,8 @@
 namespace {
 
 bool SameFile(int a, int b) {
-  struct stat first{}, second{};
+  struct stat first {
+  }, second{};
   if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -25,7 +26,7 @@ void EndProgram(int exit_code) {
   const bool shown = platform::ConsoleOnTerminal();
   platform::LineFlush();
   platform::LineDeinit();
-  platform::ConsoleClose();
+  platform::ConsoleClose(LocalMessages());
   if (!shown && !LocalMessages().empty() && !SameFile(2, 0) && !SameFile(2, 1)) {
     const std::string text = platform::Cp437ToUtf8(LocalMessages());
     [[maybe_unused]] ssize_t ignored = write(2, text.data(), text.size());

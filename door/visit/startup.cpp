@@ -27,7 +27,8 @@ const std::string kConfigFile = "ZARVO.CFG";
 
 void TakeDropDirectory(int argc, char** argv) {
   visit.drop_directory.clear();
-  if (argc > 1 && std::string(argv[1]).size() > 1) visit.drop_directory = std::string(argv[1]) + "/";
+  if (argc > 1 && std::string(argv[1]).size() > 1)
+    visit.drop_directory = std::string(argv[1]) + "/";
 }
 
 void RequireFile(const std::string& path) {
@@ -66,8 +67,8 @@ void ReadConfiguration() {
   CheckFile(common::ReadWholeFile(kConfigFile, &bytes), kConfigFile);
   common::DoorSettings settings;
   int bad_line = 0;
-  CheckFile(common::ParseDoorSettings(bytes, &settings, &bad_line),
-            kConfigFile + " line " + std::to_string(bad_line));
+  const int code = common::ParseDoorSettings(bytes, &settings, &bad_line);
+  CheckFile(code, kConfigFile + " line " + std::to_string(bad_line));
   visit.bbs_name = settings.bbs_name;
   visit.max_races_per_day = settings.max_races_per_day;
   visit.max_win_per_day = settings.max_win_per_day;
@@ -183,7 +184,8 @@ void RunVisit(int argc, char** argv) {
   visit.entry_time = platform::GetTimeOfDay();
   visit.net_minutes = 0;
   visit.used_adjustment = 0;
-  visit.standard_dog_shape = std::string(visit.shape_characters.begin(), visit.shape_characters.end());
+  visit.standard_dog_shape =
+      std::string(visit.shape_characters.begin(), visit.shape_characters.end());
   visit.dog_shape = visit.standard_dog_shape;
   FillColourTable();
   DrawStatusLine();

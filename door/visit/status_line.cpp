@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/terminal/output.h"
 #include "door/visit/visit_state.h"
 #include "platform/console.h"
 
@@ -38,4 +39,5 @@ void DrawStatusLine() {
                  std::to_string(visit.port_number + 1));
   }
   ConsoleWindow(1, 1, kScreenColumns, kScreenRows - 1);
+  ForgetLocalMessages();
 }

@@ -25,7 +25,9 @@ void Dot(Colour colour, const char* text, bool pause) {
 
 }  // namespace
 
-void SaveVisit() { SaveVisitFiles(false); }
+void SaveVisit() {
+  SaveVisitFiles(false);
+}
 
 void CloseDoor() {
   SendLine("");

@@ -63,7 +63,11 @@ struct VisitState {
 
 extern VisitState visit;
 
-inline bool LocalOperation() { return visit.port_number == -1; }
+inline bool LocalOperation() {
+  return visit.port_number == -1;
+}
 
 // Texts of at most `width` characters hold longer values cut.
-inline std::string Cut(const std::string& text, size_t width) { return text.substr(0, width); }
+inline std::string Cut(const std::string& text, size_t width) {
+  return text.substr(0, width);
+}

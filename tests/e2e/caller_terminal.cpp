@@ -1,0 +1,98 @@
+#include "tests/e2e/caller_terminal.h"
+
+#include <vterm.h>
+
+#include "platform/cp437.h"
+
+namespace host {
+
+Terminal::Terminal(Kind kind, int rows, int columns)
+    : kind_(kind), rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
+  vterm_set_utf8(vt_, 1);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_reset(screen_, 1);
+}
+
+Terminal::~Terminal() {
+  vterm_free(vt_);
+}
+
+// BBS terminals show every byte but the few controls as a glyph of the PC
+// character set, and clear the screen on a form feed.
+void Terminal::FeedBbsByte(unsigned char byte, std::string& out) {
+  switch (escape_) {
+    case Escape::kStarted:
+      out += static_cast<char>(byte);
+      escape_ = byte == '[' ? Escape::kCsi : Escape::kNone;
+      return;
+    case Escape::kCsi:
+      out += static_cast<char>(byte);
+      if (byte >= 0x40 && byte <= 0x7E) escape_ = Escape::kNone;
+      return;
+    case Escape::kNone:
+      break;
+  }
+  switch (byte) {
+    case 27:
+      out += static_cast<char>(byte);
+      escape_ = Escape::kStarted;
+      return;
+    case 7:
+    case 8:
+    case 10:
+    case 13:
+      out += static_cast<char>(byte);
+      return;
+    case 12:
+      out += "\x1b[2J\x1b[H";
+      return;
+    default:
+      platform::AppendUtf8(out, platform::Cp437ToUnicode(byte));
+  }
+}
+
+void Terminal::Feed(std::string_view bytes) {
+  if (kind_ == Kind::kUtf8) {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+    return;
+  }
+  std::string translated;
+  for (char byte : bytes) FeedBbsByte(static_cast<unsigned char>(byte), translated);
+  vterm_input_write(vt_, translated.data(), translated.size());
+}
+
+std::string Terminal::Row(int row) const {
+  std::string text;
+  for (int column = 0; column < columns_; ++column) {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column}, &cell);
+    platform::AppendUtf8(text, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
+  }
+  return text;
+}
+
+std::string Terminal::Text() const {
+  std::string text;
+  for (int row = 1; row <= rows_; ++row) text += Row(row) + "\n";
+  return text;
+}
+
+bool Terminal::Contains(std::string_view utf8) const {
+  std::string joined;  // rows side by side, so that a wrapped line is found too
+  for (int row = 1; row <= rows_; ++row) joined += Row(row);
+  return Text().find(utf8) != std::string::npos || joined.find(utf8) != std::string::npos;
+}
+
+int Terminal::CursorRow() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);
+  return position.row + 1;
+}
+
+int Terminal::CursorColumn() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &position);
+  return position.col + 1;
+}
+
+}  // namespace host

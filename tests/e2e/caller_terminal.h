@@ -1,0 +1,40 @@
+// A terminal screen read through libvterm: the caller's BBS terminal (code
+// page 437 glyphs, form feed clears the screen) or the sysop's terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace host {
+
+class Terminal {
+ public:
+  enum class Kind { kBbsCaller, kUtf8 };
+  Terminal(Kind kind, int rows, int columns);
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  void Feed(std::string_view bytes);
+  // Row `row` (counted from 1) as UTF-8, every column included.
+  std::string Row(int row) const;
+  std::string Text() const;  // all rows, each ended by a line feed
+  bool Contains(std::string_view utf8) const;
+  int CursorRow() const;
+  int CursorColumn() const;
+  int rows() const { return rows_; }
+
+ private:
+  void FeedBbsByte(unsigned char byte, std::string& out);
+  Kind kind_;
+  int rows_;
+  int columns_;
+  VTerm* vt_;
+  VTermScreen* screen_;
+  enum class Escape { kNone, kStarted, kCsi } escape_ = Escape::kNone;
+};
+
+}  // namespace host

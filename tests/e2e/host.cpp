@@ -1,0 +1,359 @@
+#include "tests/e2e/host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void PutWord(std::string& bytes, size_t offset, uint16_t value) {
+  bytes[offset] = static_cast<char>(value & 0xFF);
+  bytes[offset + 1] = static_cast<char>(value >> 8);
+}
+
+void SetNonBlocking(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+void SetCloseOnExec(int fd) {
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string MakeScratch() {
+  std::string pattern = (fs::temp_directory_path() / "zarvo-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  return pattern;
+}
+
+void OpenPty(int* master, int* slave, int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (openpty(master, slave, nullptr, nullptr, &size) != 0) std::abort();
+  SetCloseOnExec(*master);
+  SetCloseOnExec(*slave);
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+std::string ExitInfo(const Caller& caller) {
+  std::string bytes(caller.size, '\0');
+  for (size_t index = 0; index < bytes.size(); ++index) {
+    bytes[index] = static_cast<char>((index * 7 + 3) & 0xFF);
+  }
+  PutWord(bytes, 0, caller.baud_rate);
+  bytes[241] = static_cast<char>(caller.name.size());
+  bytes.replace(242, caller.name.size(), caller.name);
+  const bool long_layout = caller.size >= 2363;
+  PutWord(bytes, long_layout ? 721 : 387, static_cast<uint16_t>(caller.minutes_used));
+  PutWord(bytes, long_layout ? 1293 : 435, static_cast<uint16_t>(caller.minutes_left));
+  return bytes;
+}
+
+uint16_t Word(std::string_view bytes, size_t offset) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) |
+                               static_cast<uint8_t>(bytes[offset + 1]) << 8);
+}
+
+std::string DorInfo(int com_port, int graphics, std::string_view line_end) {
+  const std::vector<std::string> lines = {"THE BARKMOOR BBS",
+                                          "SAM",
+                                          "SYSOP",
+                                          "COM" + std::to_string(com_port),
+                                          "38400 BAUD,N,8,1",
+                                          " 0",
+                                          "ANN",
+                                          "CALLER",
+                                          "Barkmoor",
+                                          std::to_string(graphics),
+                                          "100",
+                                          "60"};
+  return TextFile(lines, line_end);
+}
+
+std::vector<std::string> DefaultConfigLines() {
+  return {"The Barkmoor BBS", "10", "60", "2", "1", "RA", "/var/bbs", "1"};
+}
+
+std::string TextFile(const std::vector<std::string>& lines, std::string_view line_end) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += line_end;
+  }
+  return text;
+}
+
+std::string RacesLeftRecord(std::string_view name, int16_t races_left) {
+  std::string bytes(38, '\0');
+  bytes[0] = static_cast<char>(name.size());
+  bytes.replace(1, name.size(), name);
+  PutWord(bytes, 36, static_cast<uint16_t>(races_left));
+  return bytes;
+}
+
+Door::Door(const std::string& shared_door_directory) {
+  base_directory_ = MakeScratch();
+  if (shared_door_directory.empty()) {
+    door_directory_ = base_directory_ + "/door";
+    fs::create_directory(door_directory_);
+    WriteDoorFile("ZARVO.CFG", TextFile(DefaultConfigLines()));
+  } else {
+    door_directory_ = shared_door_directory;
+  }
+  drop_directory_ = base_directory_ + "/drop";
+  fs::create_directory(drop_directory_);
+  WriteDropFile("DORINFO1.DEF", DorInfo(1, 1));
+  WriteDropFile("EXITINFO.BBS", ExitInfo(Caller{}));
+}
+
+Door::~Door() {
+  if (pid_ > 0 && exit_status_ < 0) {
+    kill(pid_, SIGKILL);
+    Reap(true);
+  }
+  for (int fd : {line_fd_, sysop_fd_, error_fd_}) {
+    if (fd >= 0) close(fd);
+  }
+  std::error_code ignored;
+  fs::permissions(base_directory_, fs::perms::all, ignored);
+  fs::remove_all(base_directory_, ignored);
+}
+
+void Door::WriteDoorFile(const std::string& name, std::string_view bytes) {
+  std::ofstream(door_directory_ + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void Door::WriteDropFile(const std::string& name, std::string_view bytes) {
+  std::ofstream(drop_directory_ + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Door::DoorFile(const std::string& name) const {
+  return Slurp(door_directory_ + "/" + name);
+}
+
+std::string Door::DropFile(const std::string& name) const {
+  return Slurp(drop_directory_ + "/" + name);
+}
+
+bool Door::DoorFileExists(const std::string& name) const {
+  return fs::exists(door_directory_ + "/" + name);
+}
+
+void Door::Start(const StartOptions& options) {
+  int child_line = -1;
+  int child_sysop = -1;
+  local_ = options.line == Line::kLocal;
+  if (options.line == Line::kSocket) {
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) std::abort();
+    line_fd_ = pair[0];
+    child_line = pair[1];
+  } else if (options.line == Line::kPty) {
+    OpenPty(&line_fd_, &child_line, 24, 80);
+  } else if (options.line == Line::kNone) {
+    child_line = open("/dev/null", O_RDWR | O_CLOEXEC);
+  }
+  if (options.sysop == Sysop::kTerminal || local_) {
+    OpenPty(&sysop_fd_, &child_sysop, options.sysop_rows, options.sysop_columns);
+  }
+  int error_pipe[2];
+  if (pipe2(error_pipe, O_CLOEXEC) != 0) std::abort();
+  error_fd_ = error_pipe[0];
+
+  std::vector<std::string> arguments = {ZARVO_BINARY};
+  if (options.drop_argument) arguments.push_back(drop_directory_);
+  for (const std::string& argument : options.extra_arguments) arguments.push_back(argument);
+  std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8",
+                                          "PATH=/usr/bin:/bin",
+                                          "ASAN_OPTIONS=verify_asan_link_order=0:abort_on_error=0",
+                                          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
+  if (!options.faketime.empty()) {
+    environment.push_back(std::string("LD_PRELOAD=") + FAKETIME_LIBRARY);
+    environment.push_back("FAKETIME=" + options.faketime);
+    environment.push_back("FAKETIME_NO_CACHE=1");
+  }
+
+  pid_ = fork();
+  if (pid_ < 0) std::abort();
+  if (pid_ == 0) {
+    setsid();
+    const int terminal = local_ || options.sysop == Sysop::kTerminal ? child_sysop
+                         : options.sysop == Sysop::kLineIsTerminal   ? child_line
+                                                                     : -1;
+    if (terminal >= 0) {
+      ioctl(terminal, TIOCSCTTY, 0);
+      // Held open for the door's life, as a login session holds its terminal.
+      fcntl(terminal, F_SETFD, 0);
+    }
+    const int stdio = local_ ? child_sysop : child_line;
+    dup2(stdio, 0);
+    dup2(stdio, 1);
+    dup2(error_pipe[1], 2);
+    if (options.file_size_limit >= 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                   static_cast<rlim_t>(options.file_size_limit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (chdir(door_directory_.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(error_pipe[1]);
+  if (child_line >= 0) close(child_line);
+  if (child_sysop >= 0) close(child_sysop);
+  for (int fd : {line_fd_, sysop_fd_, error_fd_}) {
+    if (fd >= 0) SetNonBlocking(fd);
+  }
+}
+
+void Door::Send(std::string_view keys) {
+  const int fd = local_ ? sysop_fd_ : line_fd_;
+  size_t done = 0;
+  while (done < keys.size()) {
+    const ssize_t written = write(fd, keys.data() + done, keys.size() - done);
+    if (written > 0) {
+      done += static_cast<size_t>(written);
+    } else if (written < 0 && errno == EAGAIN) {
+      Pump(10);
+    } else {
+      return;
+    }
+  }
+}
+
+void Door::Reap(bool block) {
+  if (pid_ <= 0 || exit_status_ >= 0) return;
+  int status = 0;
+  if (waitpid(pid_, &status, block ? 0 : WNOHANG) == pid_) {
+    exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+  }
+}
+
+void Door::Pump(int timeout_ms) {
+  pollfd fds[3];
+  int count = 0;
+  for (int fd : {line_fd_, sysop_fd_, error_fd_}) {
+    if (fd >= 0) fds[count++] = {fd, POLLIN, 0};
+  }
+  if (poll(fds, static_cast<nfds_t>(count), timeout_ms) > 0) {
+    for (int index = 0; index < count; ++index) {
+      if (fds[index].revents == 0) continue;
+      char chunk[4096];
+      const ssize_t got = read(fds[index].fd, chunk, sizeof chunk);
+      if (got <= 0) {
+        if (got == 0 || errno != EAGAIN) {
+          // The door's end is closed: stop watching it.
+          int& fd = fds[index].fd == line_fd_    ? line_fd_
+                    : fds[index].fd == sysop_fd_ ? sysop_fd_
+                                                 : error_fd_;
+          close(fd);
+          fd = -1;
+        }
+        continue;
+      }
+      const std::string_view bytes(chunk, static_cast<size_t>(got));
+      if (fds[index].fd == line_fd_) {
+        line_bytes += bytes;
+        caller.Feed(bytes);
+      } else if (fds[index].fd == sysop_fd_) {
+        sysop.Feed(bytes);
+      } else {
+        error_output += bytes;
+      }
+    }
+  }
+  Reap(false);
+}
+
+template <typename Done>
+bool Door::PumpUntil(Done done, int timeout_ms) {
+  const int64_t deadline = NowMs() + timeout_ms;
+  for (;;) {
+    if (done()) return true;
+    const int64_t now = NowMs();
+    if (now >= deadline) return false;
+    if (exit_status_ >= 0 && line_fd_ < 0 && sysop_fd_ < 0 && error_fd_ < 0) return done();
+    Pump(static_cast<int>(std::min<int64_t>(deadline - now, 50)));
+  }
+}
+
+bool Door::WaitForCaller(std::string_view text, int timeout_ms) {
+  return PumpUntil([&] { return caller.Contains(text); }, timeout_ms);
+}
+
+bool Door::WaitForSysop(std::string_view text, int timeout_ms) {
+  return PumpUntil([&] { return sysop.Contains(text); }, timeout_ms);
+}
+
+int Door::WaitForExit(int timeout_ms) {
+  // Every descriptor of the door closes when it ends; read them to the end.
+  PumpUntil([&] { return exit_status_ >= 0 && error_fd_ < 0; }, timeout_ms);
+  if (exit_status_ >= 0) PumpUntil([] { return false; }, 0);
+  for (int index = 0; index < 20 && exit_status_ >= 0 && (line_fd_ >= 0 || sysop_fd_ >= 0);
+       ++index) {
+    Pump(10);
+  }
+  return exit_status_;
+}
+
+bool Door::Running() {
+  Reap(false);
+  return exit_status_ < 0;
+}
+
+void Door::HangUp() {
+  if (line_fd_ >= 0) {
+    close(line_fd_);
+    line_fd_ = -1;
+  }
+}
+
+void Door::Signal(int signal_number) {
+  kill(pid_, signal_number);
+}
+
+std::string Door::Describe() const {
+  return "caller's screen:\n" + caller.Text() + "sysop's screen:\n" + sysop.Text() +
+         "standard error:\n" + error_output;
+}
+
+}  // namespace host

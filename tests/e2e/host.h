@@ -1,0 +1,100 @@
+// The test host plays the BBS: it writes the drop files, starts the real
+// zarvo on a line (socket pair, pty or the sysop's own terminal), reads what
+// the caller and the sysop see, and checks the files afterwards.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/caller_terminal.h"
+
+namespace host {
+
+// A caller as the BBS describes him in EXITINFO.BBS.
+struct Caller {
+  std::string name = "Ann Caller";
+  uint16_t baud_rate = 38400;
+  int16_t minutes_left = 60;
+  int16_t minutes_used = 15;
+  size_t size = 476;  // what RemoteAccess 1.x writes; 2363 for RemoteAccess 2.x
+};
+
+// A whole record: every byte filled as a BBS would, the door's fields set.
+std::string ExitInfo(const Caller& caller);
+uint16_t Word(std::string_view bytes, size_t offset);
+std::string DorInfo(int com_port, int graphics, std::string_view line_end = "\r\n");
+std::vector<std::string> DefaultConfigLines();
+std::string TextFile(const std::vector<std::string>& lines, std::string_view line_end = "\r\n");
+std::string RacesLeftRecord(std::string_view name, int16_t races_left);
+
+enum class Line { kSocket, kPty, kLocal, kNone };  // kNone: /dev/null, no usable line
+enum class Sysop { kTerminal, kNone, kLineIsTerminal };
+
+struct StartOptions {
+  Line line = Line::kSocket;
+  Sysop sysop = Sysop::kTerminal;
+  std::string faketime;       // a FAKETIME value; empty for the real clock
+  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, -1 for none
+  bool drop_argument = true;  // pass the drop-file directory as argument
+  int sysop_columns = 80;
+  int sysop_rows = 25;
+  std::vector<std::string> extra_arguments;
+};
+
+class Door {
+ public:
+  // A new door directory, or the shared one of another node.
+  explicit Door(const std::string& shared_door_directory = "");
+  ~Door();
+  Door(const Door&) = delete;
+  Door& operator=(const Door&) = delete;
+
+  const std::string& door_directory() const { return door_directory_; }
+  const std::string& drop_directory() const { return drop_directory_; }
+  void WriteDoorFile(const std::string& name, std::string_view bytes);
+  void WriteDropFile(const std::string& name, std::string_view bytes);
+  std::string DoorFile(const std::string& name) const;
+  std::string DropFile(const std::string& name) const;
+  bool DoorFileExists(const std::string& name) const;
+
+  void Start(const StartOptions& options = {});
+  void Send(std::string_view keys);
+  bool WaitForCaller(std::string_view text, int timeout_ms = 15000);
+  bool WaitForSysop(std::string_view text, int timeout_ms = 15000);
+  // The exit code; -1 when the door is still running at the time-out,
+  // 1000 plus the signal when a signal ended it.
+  int WaitForExit(int timeout_ms = 20000);
+  bool Running();
+  void HangUp();
+  void Signal(int signal_number);
+  pid_t pid() const { return pid_; }
+
+  Terminal caller{Terminal::Kind::kBbsCaller, 24, 80};
+  Terminal sysop{Terminal::Kind::kUtf8, 25, 80};
+  std::string line_bytes;        // every byte the caller received
+  std::string error_output;      // the door's standard error
+  std::string Describe() const;  // both screens and standard error, for failures
+
+ private:
+  void Pump(int timeout_ms);
+  void Reap(bool block);
+  template <typename Done>
+  bool PumpUntil(Done done, int timeout_ms);
+
+  std::string base_directory_;  // removed at the end when owned
+  std::string door_directory_;
+  std::string drop_directory_;
+  pid_t pid_ = -1;
+  int exit_status_ = -1;
+  int line_fd_ = -1;
+  int sysop_fd_ = -1;
+  int error_fd_ = -1;
+  bool local_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,347 @@
+// Start-up through the real door: required files, settings, drop files,
+// the daily reset and the three refusals.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "tests/e2e/host.h"
+
+namespace {
+
+using host::Caller;
+using host::Door;
+using host::StartOptions;
+
+// Table cases print as their label.
+template <typename Case>
+void PrintTo(const Case& test, std::ostream* out) requires requires {
+  test.label;
+}
+{ *out << test.label; }
+
+constexpr char kClosing[] = "Closing this door program for The Barkmoor BBS.";
+constexpr char kReloading[] =
+    "Please come again soon.  Now re-loading RemoteAccess . . . . . Woof!";
+
+struct RefusalCase {
+  const char* label;
+  int graphics;
+  int16_t minutes_left;
+  uint16_t baud_rate;
+  const char* shown;      // on the caller's screen; empty when he may play
+  const char* not_shown;  // a refusal that must not appear
+};
+
+class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusals, ShowTheFirstFailedCheckThenCloseAndSave) {
+  const RefusalCase& test = GetParam();
+  Door door;
+  Caller caller;
+  caller.minutes_left = test.minutes_left;
+  caller.baud_rate = test.baud_rate;
+  const std::string exit_info = host::ExitInfo(caller);
+  door.WriteDropFile("EXITINFO.BBS", exit_info);
+  door.WriteDropFile("DORINFO1.DEF", host::DorInfo(1, test.graphics));
+  door.Start();
+  if (*test.shown != '\0') {
+    ASSERT_TRUE(door.WaitForCaller(test.shown)) << door.Describe();
+    ASSERT_TRUE(door.WaitForCaller("Hit [Any Key] to Continue...")) << door.Describe();
+    EXPECT_FALSE(door.caller.Contains(kClosing));
+    door.Send("x");
+  }
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_FALSE(door.caller.Contains(test.not_shown));
+  EXPECT_TRUE(door.caller.Contains(kClosing)) << door.Describe();
+  EXPECT_TRUE(door.caller.Contains(kReloading)) << door.Describe();
+  // Nothing was won or lost: the BBS gets its record back byte for byte.
+  EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);
+  EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Ann Caller", 10));
+  EXPECT_EQ(door.DoorFile("ZARVO.NAM").size(), 65u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eligibility, Refusals,
+    ::testing::Values(
+        RefusalCase{"NoAnsi", 0, 60, 38400,
+                    "           Sorry, this game requires that your ANSI graphics be set ON.",
+                    "minimum of five minutes"},
+        RefusalCase{"GraphicsTwo", 2, 60, 38400, "re-enter the door!", "minimum of five"},
+        RefusalCase{"FourMinutes", 1, 4, 2400,
+                    "     ╓╥☺ :  Sorry, you must have a minimum of five minutes left to play",
+                    "300 baud"},
+        RefusalCase{"SlowLine", 1, 60, 300,
+                    "     ╓╥☺ :  Sorry, but 300 baud is just TOO slow for this game.  Therefore,",
+                    "minimum of five"},
+        RefusalCase{"SlowLineWithoutAnsi", 0, 60, 300, "please toggle them on and",
+                    "300 baud is just TOO slow"},
+        RefusalCase{"FiveMinutesMayPlay", 1, 5, 2400, "", "Sorry"}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+TEST(CallerBytes, TheAnsiRefusalIsPlainTextWithLfCrLineEnds) {
+  Door door;
+  door.WriteDropFile("DORINFO1.DEF", host::DorInfo(1, 0));
+  door.Start();
+  ASSERT_TRUE(door.WaitForCaller("to Continue...")) << door.Describe();
+  door.Send("\r");
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.line_bytes,
+            "\x0c"
+            "           Sorry, this game requires that your ANSI graphics be set ON.\n\r"
+            "           If you can display ANSI graphics, please toggle them on and\n\r"
+            "           re-enter the door!\n\r"
+            "\n\r"
+            "                                           - Thank you!\n\r"
+            "\n\r"
+            "Hit [Any Key] to Continue..."
+            "\n\r\n\r"
+            "Closing this door program for The Barkmoor BBS.\n\r"
+            "Please come again soon.  Now re-loading RemoteAccess . . . . . Woof!");
+}
+
+TEST(CallerBytes, TheClosingLinesInColour) {
+  Door door;
+  Caller caller;
+  caller.minutes_left = 4;
+  door.WriteDropFile("EXITINFO.BBS", host::ExitInfo(caller));
+  door.Start();
+  ASSERT_TRUE(door.WaitForCaller("to Continue...")) << door.Describe();
+  door.Send(" ");
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.line_bytes,
+            "\x0c"
+            "\x1b[1;40;36m     \xd6\xd2\x01\x1b[1;40;37m"
+            " :  Sorry, you must have a minimum of five minutes left to play\n\r"
+            "            this game!  Please return to the door when you have more\n\r"
+            "            time to gamble!\n\r"
+            "\n\r"
+            "\x1b[1;40;32mHit [\x1b[1;40;33mAny Key\x1b[1;40;32m] to Continue..."
+            "\n\r\n\r"
+            "\x1b[0;40;36mClosing this door program for \x1b[1;40;37mThe Barkmoor BBS"
+            "\x1b[1;40;36m.\n\r"
+            "Please come again soon.  Now re-loading RemoteAccess"
+            "\x1b[1;40;32m .\x1b[1;40;37m .\x1b[1;40;36m .\x1b[1;40;35m .\x1b[1;40;31m . "
+            "\x1b[1;40;33mWoof!");
+}
+
+struct MissingFileCase {
+  const char* label;
+  bool in_drop_directory;
+  const char* name;
+};
+
+class MissingFiles : public ::testing::TestWithParam<MissingFileCase> {};
+
+TEST_P(MissingFiles, StopWithTheMessageAndWriteNothing) {
+  const MissingFileCase& test = GetParam();
+  Door door;
+  const std::string exit_info = door.DropFile("EXITINFO.BBS");
+  const std::string path =
+      (test.in_drop_directory ? door.drop_directory() : door.door_directory()) + "/" + test.name;
+  std::remove(path.c_str());
+  door.Start();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  const std::string shown =
+      test.in_drop_directory ? door.drop_directory() + "/" + test.name : std::string(test.name);
+  EXPECT_TRUE(door.sysop.Contains("■ Zarvo Error: " + shown + " not found!")) << door.Describe();
+  EXPECT_TRUE(door.sysop.Contains("  Please read the documentation of file setup information."));
+  EXPECT_TRUE(door.line_bytes.empty());
+  EXPECT_FALSE(door.DoorFileExists("ZARVO.NAM"));
+  EXPECT_FALSE(door.DoorFileExists("ZARVO.DAT"));
+  if (std::string(test.name) != "EXITINFO.BBS") {
+    EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RequiredFiles, MissingFiles,
+                         ::testing::Values(MissingFileCase{"Config", false, "ZARVO.CFG"},
+                                           MissingFileCase{"DorInfo", true, "DORINFO1.DEF"},
+                                           MissingFileCase{"ExitInfo", true, "EXITINFO.BBS"}),
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.label);
+                         });
+
+TEST(MissingFiles, HeadlessStopsReportOnStandardError) {
+  Door door;
+  std::remove((door.door_directory() + "/ZARVO.CFG").c_str());
+  StartOptions options;
+  options.sysop = host::Sysop::kNone;
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(), 0);
+  EXPECT_NE(door.error_output.find("■ Zarvo Error: ZARVO.CFG not found!"), std::string::npos)
+      << door.error_output;
+}
+
+struct BadSettingCase {
+  const char* label;
+  std::vector<std::pair<int, std::string>> lines;  // line index, value
+  int exit_code;
+  const char* message;
+};
+
+class BadSettings : public ::testing::TestWithParam<BadSettingCase> {};
+
+TEST_P(BadSettings, StopBeforeTheLineOpens) {
+  const BadSettingCase& test = GetParam();
+  Door door;
+  std::vector<std::string> lines = host::DefaultConfigLines();
+  for (const auto& [index, value] : test.lines) {
+    if (index < 0) {
+      lines.resize(static_cast<size_t>(-index));
+    } else {
+      lines[static_cast<size_t>(index)] = value;
+    }
+  }
+  door.WriteDoorFile("ZARVO.CFG", host::TextFile(lines));
+  const std::string exit_info = door.DropFile("EXITINFO.BBS");
+  door.Start();
+  ASSERT_EQ(door.WaitForExit(), test.exit_code) << door.Describe();
+  EXPECT_TRUE(door.sysop.Contains(test.message)) << door.Describe();
+  EXPECT_TRUE(door.line_bytes.empty());
+  EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);
+  EXPECT_FALSE(door.DoorFileExists("ZARVO.LFT"));
+}
+
+constexpr char kRacesMessage[] = "Zarvo Error! - Invalid \"Maximum Races per Day\" setting!";
+constexpr char kWinMessage[] = "Zarvo Error! - Invalid \"Maximum Win Amount per Day\" setting!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Configuration, BadSettings,
+    ::testing::Values(
+        BadSettingCase{"RacesZero", {{1, "0"}}, 0, kRacesMessage},
+        BadSettingCase{"Races1000", {{1, "1000"}}, 0, kRacesMessage},
+        BadSettingCase{"BothLimitsWrong", {{1, "0"}, {2, "0"}}, 0, kRacesMessage},
+        BadSettingCase{"WinZero", {{2, "0"}}, 0, kWinMessage},
+        BadSettingCase{"Win1000", {{2, "1000"}}, 0, kWinMessage},
+        BadSettingCase{"RacesNotANumber",
+                       {{1, "ten"}},
+                       106,
+                       "Zarvo Error: file error 106 (invalid numeric format) on ZARVO.CFG line 2"},
+        BadSettingCase{"WinBeyondSixteenBits",
+                       {{2, "70000"}},
+                       106,
+                       "file error 106 (invalid numeric format) on ZARVO.CFG line 3"},
+        BadSettingCase{"FewerThanEightLines",
+                       {{-5, ""}},
+                       100,
+                       "file error 100 (read past the end of the file) on ZARVO.CFG line 6"}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+struct BbsTypeCase {
+  const char* label;
+  const char* line;
+  const char* name;
+  bool message;
+};
+
+class BbsTypes : public ::testing::TestWithParam<BbsTypeCase> {};
+
+TEST_P(BbsTypes, NameTheSoftwareInTheClosingLine) {
+  const BbsTypeCase& test = GetParam();
+  Door door;
+  std::vector<std::string> lines = host::DefaultConfigLines();
+  lines[5] = test.line;
+  door.WriteDoorFile("ZARVO.CFG", host::TextFile(lines));
+  door.Start();
+  if (test.message) {
+    EXPECT_TRUE(
+        door.WaitForSysop("■ Invalid BBS Type in ZARVO.CFG.  Defaulting to RemoteAccess...", 2500))
+        << door.Describe();
+  }
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_TRUE(door.caller.Contains(std::string("Now re-loading ") + test.name + " . . . . . Woof!"))
+      << door.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Configuration, BbsTypes,
+                         ::testing::Values(BbsTypeCase{"QuickLower", "q", "QuickBBS", false},
+                                           BbsTypeCase{"Super", "S", "SuperBBS", false},
+                                           BbsTypeCase{"Unknown", "X", "RemoteAccess", true},
+                                           BbsTypeCase{"Empty", "", "RemoteAccess", true}),
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.label);
+                         });
+
+struct BadDropFileCase {
+  const char* label;
+  const char* file;
+  std::string bytes;
+  int exit_code;
+};
+
+class BadDropFiles : public ::testing::TestWithParam<BadDropFileCase> {};
+
+TEST_P(BadDropFiles, AreFileErrorsNamingTheFile) {
+  const BadDropFileCase& test = GetParam();
+  Door door;
+  door.WriteDropFile(test.file, test.bytes);
+  door.Start();
+  ASSERT_EQ(door.WaitForExit(), test.exit_code) << door.Describe();
+  EXPECT_TRUE(door.sysop.Contains(std::string("on ") + door.drop_directory() + "/" + test.file))
+      << door.Describe();
+  EXPECT_TRUE(door.line_bytes.empty());
+  EXPECT_EQ(door.DropFile(test.file), test.bytes);
+}
+
+std::string DorInfoWith(int line_index, const std::string& value) {
+  std::string text;
+  const std::string lines = host::DorInfo(1, 1);
+  int index = 0;
+  size_t start = 0;
+  while (start < lines.size()) {
+    const size_t end = lines.find("\r\n", start);
+    text += (index == line_index ? value : lines.substr(start, end - start)) + "\r\n";
+    start = end + 2;
+    ++index;
+  }
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DropFiles, BadDropFiles,
+    ::testing::Values(
+        BadDropFileCase{"DorInfoTooShort", "DORINFO1.DEF", "ONE\r\nTWO\r\nTHREE\r\nCOM1\r\n", 100},
+        BadDropFileCase{"DorInfoPortNotANumber", "DORINFO1.DEF", DorInfoWith(3, "COMX"), 106},
+        BadDropFileCase{"DorInfoGraphicsNotANumber", "DORINFO1.DEF", DorInfoWith(9, "yes"), 106},
+        BadDropFileCase{"ExitInfoTooShort", "EXITINFO.BBS", host::ExitInfo(Caller{}).substr(0, 452),
+                        100}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+TEST(DropFiles, LinuxHostsLfLineEndsAndLowerCaseNames) {
+  Door door;
+  std::remove((door.drop_directory() + "/DORINFO1.DEF").c_str());
+  std::remove((door.drop_directory() + "/EXITINFO.BBS").c_str());
+  door.WriteDropFile("dorinfo1.def", host::DorInfo(1, 0, "\n"));
+  const std::string exit_info = host::ExitInfo(Caller{});
+  door.WriteDropFile("exitinfo.bbs", exit_info);
+  std::vector<std::string> lines = host::DefaultConfigLines();
+  lines[0] = "Lf Board";
+  door.WriteDoorFile("ZARVO.CFG", host::TextFile(lines, "\n"));
+  door.Start();
+  ASSERT_TRUE(door.WaitForCaller("Sorry, this game requires")) << door.Describe();
+  door.Send("k");
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_TRUE(door.caller.Contains("Closing this door program for Lf Board."));
+  EXPECT_EQ(door.DropFile("exitinfo.bbs"), exit_info);
+  EXPECT_FALSE(std::ifstream(door.drop_directory() + "/EXITINFO.BBS").good());
+}
+
+TEST(DropFiles, NoArgumentOrADotTakesThemFromTheDoorDirectory) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"."}}) {
+    Door door;
+    door.WriteDoorFile("DORINFO1.DEF", host::DorInfo(1, 1));
+    Caller caller;
+    caller.name = "Here Caller";
+    door.WriteDoorFile("EXITINFO.BBS", host::ExitInfo(caller));
+    StartOptions options;
+    options.drop_argument = false;
+    options.extra_arguments = arguments;
+    door.Start(options);
+    ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+    EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Here Caller", 10));
+  }
+}
+
+}  // namespace

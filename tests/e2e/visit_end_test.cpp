@@ -1,0 +1,346 @@
+// The ways a visit ends and what each saves: carrier loss, hang-up signals,
+// the inactivity time-out, the daily reset, the shared files and file errors.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "tests/e2e/host.h"
+
+namespace {
+
+using host::Caller;
+using host::Door;
+using host::StartOptions;
+
+// Table cases print as their label.
+template <typename Case>
+void PrintTo(const Case& test, std::ostream* out) requires requires {
+  test.label;
+}
+{ *out << test.label; }
+
+constexpr char kAnyKey[] = "Hit [Any Key] to Continue...";
+
+// A caller the door refuses for lack of ANSI: he sits at the key prompt.
+void StartAtKeyPrompt(Door& door, const StartOptions& options = {}) {
+  door.WriteDropFile("DORINFO1.DEF", host::DorInfo(1, 0));
+  door.Start(options);
+  ASSERT_TRUE(door.WaitForCaller(kAnyKey)) << door.Describe();
+}
+
+void ExpectSavedUnchanged(const Door& door, const std::string& exit_info) {
+  EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);
+  EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Ann Caller", 10));
+}
+
+TEST(CarrierLoss, PeerHangsUpAtAKeyPrompt) {
+  Door door;
+  const std::string exit_info = door.DropFile("EXITINFO.BBS");
+  StartAtKeyPrompt(door);
+  door.HangUp();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_TRUE(door.sysop.Contains("[[[ CARRIER DROPPED ]]] Returning to system...."))
+      << door.Describe();
+  EXPECT_TRUE(door.sysop.Contains("Adjusting User's time..."));
+  EXPECT_TRUE(door.sysop.Contains("Adjusting User's races left for today..."));
+  EXPECT_TRUE(door.sysop.Contains("Did he think hanging up would help!?"));
+  ExpectSavedUnchanged(door, exit_info);
+  EXPECT_FALSE(door.DoorFileExists("ZARVO.MAX"));
+}
+
+TEST(CarrierLoss, PeerHangsUpDuringTheClosingDots) {
+  Door door;
+  const std::string exit_info = door.DropFile("EXITINFO.BBS");
+  door.Start();
+  ASSERT_TRUE(door.WaitForCaller("Now re-loading RemoteAccess")) << door.Describe();
+  door.HangUp();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_TRUE(door.sysop.Contains("[[[ CARRIER DROPPED ]]]")) << door.Describe();
+  EXPECT_FALSE(door.sysop.Contains("Woof!"));
+  ExpectSavedUnchanged(door, exit_info);
+}
+
+TEST(CarrierLoss, NoRacesLeftPutsTheCallerInTheRacesUsedFile) {
+  Door door;
+  door.WriteDoorFile("ZARVO.LFT", host::RacesLeftRecord("Ann Caller", 0));
+  StartAtKeyPrompt(door);
+  door.HangUp();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.DoorFile("ZARVO.MAX"), "Ann Caller\r\n");
+  EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Ann Caller", 0));
+}
+
+class HangupSignals : public ::testing::TestWithParam<int> {};
+
+TEST_P(HangupSignals, SaveAtOnceBeforeTheHostKills) {
+  Door door;
+  const std::string exit_info = door.DropFile("EXITINFO.BBS");
+  StartAtKeyPrompt(door);
+  const auto sent = std::chrono::steady_clock::now();
+  door.Signal(GetParam());
+  ASSERT_EQ(door.WaitForExit(2000), 0) << door.Describe();
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2));
+  EXPECT_TRUE(door.sysop.Contains("[[[ CARRIER DROPPED ]]]")) << door.Describe();
+  ExpectSavedUnchanged(door, exit_info);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheBbs, HangupSignals, ::testing::Values(SIGHUP, SIGTERM),
+                         [](const auto& param_info) {
+                           return param_info.param == SIGHUP ? "Hup" : "Term";
+                         });
+
+TEST(Inactivity, TwoMinutesWithoutAKeyEvenWithMinusSigns) {
+  Door door;
+  const std::string exit_info = door.DropFile("EXITINFO.BBS");
+  StartOptions options;
+  options.faketime = "+0 x20";  // two minutes pass in six seconds
+  StartAtKeyPrompt(door, options);
+  for (int count = 0; count < 8 && door.Running(); ++count) {
+    door.Send("-");
+    door.WaitForCaller("Inactivity", 500);
+  }
+  ASSERT_TRUE(door.WaitForCaller("■ Keyboard 2 Minute Inactivity Timeout!", 20000))
+      << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_TRUE(door.caller.Contains("■ Saving vital information..."));
+  EXPECT_TRUE(door.caller.Contains("■ Returning to System..."));
+  EXPECT_NE(door.line_bytes.find("\n\r\n\r\x07\x07\x07\xfe Keyboard 2 Minute"), std::string::npos);
+  EXPECT_FALSE(door.caller.Contains("Closing this door"));
+  ExpectSavedUnchanged(door, exit_info);
+}
+
+TEST(Inactivity, AKeyJustBeforeTheTimeOutIsTaken) {
+  Door door;
+  StartOptions options;
+  options.faketime = "+0 x20";
+  StartAtKeyPrompt(door, options);
+  std::this_thread::sleep_for(std::chrono::milliseconds(4500));  // 90 seconds for the door
+  door.Send("k");
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_TRUE(door.caller.Contains("Closing this door program"));
+  EXPECT_FALSE(door.caller.Contains("Inactivity"));
+}
+
+std::string DayOf(const char* when) {
+  struct tm parts {};
+  strptime(when, "%Y-%m-%d %H:%M:%S", &parts);
+  return std::to_string(parts.tm_mday) + "\r\n";
+}
+
+TEST(DailyReset, FirstStartCreatesThePlayerAndDateFiles) {
+  Door door;
+  StartOptions options;
+  options.faketime = "@2026-03-05 10:00:00";
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.DoorFile("ZARVO.DAT"), "5\r\n");
+  const std::string names = door.DoorFile("ZARVO.NAM");
+  ASSERT_EQ(names.size(), 65u);
+  EXPECT_EQ(names.substr(0, 11),
+            "\x0a"
+            "Dummy User");
+  EXPECT_EQ(names.substr(36, 10),
+            "\x09"
+            "Dummy Dog");
+}
+
+struct ResetCase {
+  const char* label;
+  const char* stored_day;
+  const char* now;
+  bool resets;
+};
+
+class DailyResets : public ::testing::TestWithParam<ResetCase> {};
+
+TEST_P(DailyResets, ClearTheDailyFilesOnANewDayOfTheMonth) {
+  const ResetCase& test = GetParam();
+  Door door;
+  door.WriteDoorFile("ZARVO.DAT", test.stored_day);
+  door.WriteDoorFile("ZARVO.MAX", "Ann Caller\r\n");
+  door.WriteDoorFile("ZARVO.WON", "Ann Caller\r\n");
+  door.WriteDoorFile("ZARVO.LFT", host::RacesLeftRecord("Ann Caller", 0));
+  StartOptions options;
+  options.faketime = std::string("@") + test.now;
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  if (test.resets) {
+    EXPECT_EQ(door.DoorFile("ZARVO.DAT"), DayOf(test.now));
+    EXPECT_FALSE(door.DoorFileExists("ZARVO.MAX"));
+    EXPECT_FALSE(door.DoorFileExists("ZARVO.WON"));
+    EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Ann Caller", 10));
+  } else {
+    EXPECT_EQ(door.DoorFile("ZARVO.DAT"), test.stored_day);
+    EXPECT_EQ(door.DoorFile("ZARVO.MAX"), "Ann Caller\r\n");
+    EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Ann Caller", 0));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, DailyResets,
+    ::testing::Values(ResetCase{"NextDay", "5\r\n", "2026-03-06 09:00:00", true},
+                      ResetCase{"SameDayNextMonth", "5\r\n", "2026-04-05 09:00:00", false},
+                      ResetCase{"LfOnly", "6\n", "2026-03-06 09:00:00", false},
+                      ResetCase{"JustAfterMidnight", "31\r\n", "2027-01-01 00:00:01", true}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+TEST(DailyReset, ItsMessagesGoToTheSysop) {
+  // A start that stops at its settings keeps the reset's lines readable.
+  Door door;
+  door.WriteDoorFile("ZARVO.DAT", "5\r\n");
+  std::vector<std::string> lines = host::DefaultConfigLines();
+  lines[1] = "0";
+  door.WriteDoorFile("ZARVO.CFG", host::TextFile(lines));
+  StartOptions options;
+  options.faketime = "@2026-03-06 09:00:00";
+  options.sysop = host::Sysop::kNone;
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_NE(door.error_output.find("\n■ First Zarvo User Today...\n"
+                                   "■ Updating Zarvo's Date Records...\n"
+                                   "■ Reseting Maximum Used Records...\n"
+                                   "■ Reseting Races Used Records...\n"
+                                   "■ Reseting Maximum Won Records...\n"),
+            std::string::npos)
+      << door.error_output;
+}
+
+std::string PlayerRecord(const std::string& owner, const std::string& dog) {
+  std::string bytes(65, '\0');
+  bytes[0] = static_cast<char>(owner.size());
+  bytes.replace(1, owner.size(), owner);
+  bytes[36] = static_cast<char>(dog.size());
+  bytes.replace(37, dog.size(), dog);
+  bytes.replace(49, 6, "\x82\0\0\0\0\x40", 6);  // 3 races
+  bytes.replace(61, 4, "\x03\xd6\xd2\x01", 4);
+  return bytes;
+}
+
+TEST(SharedFiles, TornRecordsAtTheEndAreSkippedAndOverwritten) {
+  Door door;
+  door.Start();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  const std::string names = door.DoorFile("ZARVO.NAM") + PlayerRecord("Cy New", "Rover");
+
+  Door second(door.door_directory());
+  Caller caller;
+  caller.name = "Cy New";
+  second.WriteDropFile("EXITINFO.BBS", host::ExitInfo(caller));
+  const std::string earlier =
+      host::RacesLeftRecord("Bob", 3) + host::RacesLeftRecord("Ann Caller", 9);
+  second.WriteDoorFile("ZARVO.LFT", earlier + "torn bytes");
+  second.WriteDoorFile("ZARVO.NAM", names + "torn");
+  second.Start();
+  ASSERT_EQ(second.WaitForExit(), 0) << second.Describe();
+  EXPECT_EQ(second.DoorFile("ZARVO.LFT"), earlier + host::RacesLeftRecord("Cy New", 10));
+  // His record is found behind the placeholder and written back where it was.
+  EXPECT_EQ(second.DoorFile("ZARVO.NAM"), names + "torn");
+}
+
+TEST(SharedFiles, TheCallersLatestRecordIsRewrittenInPlace) {
+  Door door;
+  const std::string records = host::RacesLeftRecord("Ann Caller", 4) +
+                              host::RacesLeftRecord("Bob", 3) +
+                              host::RacesLeftRecord("Ann Caller", 7);
+  door.WriteDoorFile("ZARVO.LFT", records);
+  door.WriteDropFile("DORINFO1.DEF", host::DorInfo(1, 0));
+  door.Start();
+  ASSERT_TRUE(door.WaitForCaller(kAnyKey)) << door.Describe();
+  door.Send("k");
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.DoorFile("ZARVO.LFT"), records);
+}
+
+TEST(SharedFiles, ARemovedRacesFileGetsOneRecordNotAHole) {
+  Door door;
+  door.WriteDoorFile("ZARVO.LFT",
+                     host::RacesLeftRecord("Bob", 3) + host::RacesLeftRecord("Ann Caller", 7));
+  StartAtKeyPrompt(door);
+  std::remove((door.door_directory() + "/ZARVO.LFT").c_str());  // another node's daily reset
+  door.Send("k");
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Ann Caller", 7));
+}
+
+TEST(SharedFiles, NodesClosingTogetherKeepEachOthersRecords) {
+  constexpr int kNodes = 4;
+  Door first;
+  std::vector<std::unique_ptr<Door>> nodes;
+  for (int node = 0; node < kNodes; ++node) {
+    auto door = std::make_unique<Door>(first.door_directory());
+    Caller caller;
+    caller.name = "Node Caller " + std::to_string(node);
+    door->WriteDropFile("EXITINFO.BBS", host::ExitInfo(caller));
+    StartAtKeyPrompt(*door);
+    nodes.push_back(std::move(door));
+  }
+  for (auto& door : nodes) door->Signal(SIGHUP);
+  for (auto& door : nodes) ASSERT_EQ(door->WaitForExit(), 0) << door->Describe();
+  const std::string records = first.DoorFile("ZARVO.LFT");
+  ASSERT_EQ(records.size(), 38u * kNodes);
+  for (int node = 0; node < kNodes; ++node) {
+    EXPECT_NE(records.find(host::RacesLeftRecord("Node Caller " + std::to_string(node), 10)),
+              std::string::npos);
+  }
+}
+
+struct FileErrorCase {
+  const char* label;
+  long size_limit;
+  size_t earlier_records;
+  int exit_code;
+  const char* file;
+  bool exit_info_written;
+};
+
+class FileErrors : public ::testing::TestWithParam<FileErrorCase> {};
+
+TEST_P(FileErrors, AtSaveTimeNameTheCodeAndTheFile) {
+  const FileErrorCase& test = GetParam();
+  Door door;
+  Caller caller;
+  const std::string exit_info = host::ExitInfo(caller);
+  std::string earlier;
+  for (size_t index = 0; index < test.earlier_records; ++index) {
+    earlier += host::RacesLeftRecord("Caller " + std::to_string(index), 5);
+  }
+  if (!earlier.empty()) door.WriteDoorFile("ZARVO.LFT", earlier);
+  StartOptions options;
+  options.file_size_limit = test.size_limit;
+  StartAtKeyPrompt(door, options);
+  if (test.size_limit < 0) {
+    std::filesystem::create_directory(door.door_directory() + "/ZARVO.LFT");
+  }
+  door.Send("k");
+  ASSERT_EQ(door.WaitForExit(), test.exit_code) << door.Describe();
+  const std::string path = std::string(test.file) == "EXITINFO.BBS"
+                               ? door.drop_directory() + "/EXITINFO.BBS"
+                               : std::string(test.file);
+  EXPECT_TRUE(door.sysop.Contains("file error " + std::to_string(test.exit_code)))
+      << door.Describe();
+  EXPECT_TRUE(door.sysop.Contains("on " + path)) << door.Describe();
+  EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);
+  if (test.size_limit >= 0) {
+    EXPECT_EQ(door.DoorFile("ZARVO.LFT"), earlier);
+  }
+  EXPECT_EQ(door.DoorFile("ZARVO.NAM").size(), 65u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saving, FileErrors,
+    ::testing::Values(
+        // The limit falls inside EXITINFO.BBS: nothing at all is written.
+        FileErrorCase{"FullBeforeExitInfo", 400, 0, 101, "EXITINFO.BBS", false},
+        // EXITINFO.BBS fits, the new ZARVO.LFT record does not: no torn record.
+        FileErrorCase{"FullAtTheRacesFile", 500, 13, 101, "ZARVO.LFT", true},
+        FileErrorCase{"RacesFileNotWritable", -1, 0, 5, "ZARVO.LFT", true}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+}  // namespace

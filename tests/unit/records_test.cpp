@@ -1,0 +1,89 @@
+#include "door/visit/records.h"
+
+#include <gtest/gtest.h>
+
+#include "door/visit/drop_files.h"
+
+namespace {
+
+std::string Hex(std::string_view bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (char byte : bytes) {
+    text += kDigits[static_cast<uint8_t>(byte) >> 4];
+    text += kDigits[static_cast<uint8_t>(byte) & 15];
+  }
+  return text;
+}
+
+TEST(PlayerRecord, LayoutOfThePlaceholder) {
+  const std::string bytes = EncodePlayerRecord(PlaceholderPlayerRecord());
+  ASSERT_EQ(bytes.size(), kPlayerRecordSize);
+  EXPECT_EQ(bytes[0], 10);
+  EXPECT_EQ(bytes.substr(1, 10), "Dummy User");
+  EXPECT_EQ(bytes[36], 9);
+  EXPECT_EQ(bytes.substr(37, 9), "Dummy Dog");
+  EXPECT_EQ(Hex(bytes.substr(49, 12)), "000000000000000000000000");
+  EXPECT_EQ(bytes[61], 0);
+}
+
+TEST(PlayerRecord, FieldsAtTheirOffsetsAndUndefinedBytesKept) {
+  std::string stored(kPlayerRecordSize, '\x55');
+  PlayerRecord record = DecodePlayerRecord(stored);
+  record.owner_name = "Ann Smith";
+  record.dog_name = "Rex";
+  record.lifetime_races = 3;
+  record.lifetime_wins = 1;
+  record.dog_shape = "\xd6\xd2\x01";
+  const std::string bytes = EncodePlayerRecord(record);
+  EXPECT_EQ(bytes.substr(0, 12), std::string("\x09") + "Ann Smith" + "\x55\x55");
+  EXPECT_EQ(bytes.substr(36, 5), std::string("\x03Rex\x55"));
+  EXPECT_EQ(Hex(bytes.substr(49, 6)), "820000000040");
+  EXPECT_EQ(Hex(bytes.substr(55, 6)), "810000000000");
+  EXPECT_EQ(Hex(bytes.substr(61, 4)), "03d6d201");
+
+  const PlayerRecord again = DecodePlayerRecord(bytes);
+  EXPECT_EQ(again.owner_name, "Ann Smith");
+  EXPECT_EQ(again.dog_name, "Rex");
+  EXPECT_EQ(again.lifetime_races, 3);
+  EXPECT_EQ(again.lifetime_wins, 1);
+  EXPECT_EQ(again.dog_shape, "\xd6\xd2\x01");
+}
+
+TEST(PlayerRecord, OverlongLengthBytesAreCutToTheWidth) {
+  std::string stored(kPlayerRecordSize, 'a');
+  stored[0] = static_cast<char>(200);
+  stored[36] = static_cast<char>(200);
+  const PlayerRecord record = DecodePlayerRecord(stored);
+  EXPECT_EQ(record.owner_name.size(), kNameWidth);
+  EXPECT_EQ(record.dog_name.size(), kDogNameWidth);
+}
+
+TEST(RacesLeftRecord, Layout) {
+  const std::string bytes = EncodeRacesLeftRecord({"Bob", -2});
+  ASSERT_EQ(bytes.size(), kRacesLeftRecordSize);
+  EXPECT_EQ(bytes.substr(0, 4),
+            "\x03"
+            "Bob");
+  EXPECT_EQ(Hex(bytes.substr(36, 2)), "feff");
+  const RacesLeftRecord record = DecodeRacesLeftRecord(bytes);
+  EXPECT_EQ(record.caller_name, "Bob");
+  EXPECT_EQ(record.races_left, -2);
+}
+
+TEST(ExitInfo, LayoutByLength) {
+  EXPECT_EQ(ExitInfoLayoutFor(453).minutes_left_offset, 435u);
+  EXPECT_EQ(ExitInfoLayoutFor(476).minutes_used_offset, 387u);
+  EXPECT_EQ(ExitInfoLayoutFor(2362).minutes_left_offset, 435u);
+  EXPECT_EQ(ExitInfoLayoutFor(2363).minutes_left_offset, 1293u);
+  EXPECT_EQ(ExitInfoLayoutFor(2363).minutes_used_offset, 721u);
+}
+
+TEST(ExitInfo, SettlementIsHeldAtTheSixteenBitLimits) {
+  EXPECT_EQ(SettledMinutes(30, 10), 40);
+  EXPECT_EQ(SettledMinutes(40, -10), 30);
+  EXPECT_EQ(SettledMinutes(32000, 32000), 32767);
+  EXPECT_EQ(SettledMinutes(-32000, -32000), -32768);
+}
+
+}  // namespace
