@@ -28,7 +28,8 @@ TEST(Screens, CallerAndSysopSeeTheSameCharacters) {
   door.WriteDropFile("DORINFO1.DEF", host::DorInfo(2, 1));
   door.Start();
   ASSERT_TRUE(door.WaitForCaller(kAnyKey)) << door.Describe();
-  ASSERT_TRUE(door.WaitForSysop(kAnyKey)) << door.Describe();
+  // The sysop's terminal is drawn top to bottom: the status line comes last.
+  ASSERT_TRUE(door.WaitForSysop("2400 Baud on COM2")) << door.Describe();
   ExpectSameCharacters(door);
   const std::string status = door.sysop.Row(25);
   EXPECT_EQ(status.substr(0, 4), "    ");
@@ -49,7 +50,7 @@ TEST(Screens, AFullLengthNameMeetsTheLineText) {
   door.WriteDropFile("EXITINFO.BBS", host::ExitInfo(caller));
   door.WriteDropFile("DORINFO1.DEF", host::DorInfo(1, 0));
   door.Start();
-  ASSERT_TRUE(door.WaitForSysop(kAnyKey)) << door.Describe();
+  ASSERT_TRUE(door.WaitForSysop("Baud on COM1")) << door.Describe();
   const std::string status = door.sysop.Row(25);
   // A 35-character name reaches column 60, where the line text overwrites it.
   EXPECT_NE(status.find("User : " + std::string(34, 'N') + "38400 Baud on COM1"), std::string::npos)
@@ -109,6 +110,7 @@ TEST(LocalOperation, TheSysopsTerminalIsTheWholeVisit) {
   options.line = host::Line::kLocal;
   door.Start(options);
   ASSERT_TRUE(door.WaitForSysop(kAnyKey)) << door.Describe();
+  ASSERT_TRUE(door.WaitForSysop("  Local Operation")) << door.Describe();
   EXPECT_NE(door.sysop.Row(25).find("  Local Operation"), std::string::npos) << door.Describe();
   EXPECT_EQ(door.sysop.Row(1).substr(0, 40), "           Sorry, this game requires tha");
   door.Send("\x1b[11~");  // F1: an extended key, taken as a key
