@@ -26,6 +26,7 @@ test:
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
 bench: all
+	@tools/need-packages python3 strace
 	bench/run $(BUILD)/zarvo
 
 format:

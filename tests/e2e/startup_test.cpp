@@ -308,6 +308,43 @@ INSTANTIATE_TEST_SUITE_P(
                         100}),
     [](const auto& param_info) { return std::string(param_info.param.label); });
 
+struct LayoutCase {
+  const char* label;
+  size_t size;
+  int16_t minutes_left;
+  bool refused;
+};
+
+class ExitInfoLayouts : public ::testing::TestWithParam<LayoutCase> {};
+
+// The minutes are read where each layout keeps them: in the RemoteAccess 2.x
+// record, offset 435 holds other bytes that read as a negative count.
+TEST_P(ExitInfoLayouts, AreReadAtTheirOffsetsAndComeBackByteForByte) {
+  const LayoutCase& test = GetParam();
+  Door door;
+  Caller caller;
+  caller.size = test.size;
+  caller.minutes_left = test.minutes_left;
+  const std::string exit_info = host::ExitInfo(caller);
+  door.WriteDropFile("EXITINFO.BBS", exit_info);
+  door.Start();
+  if (test.refused) {
+    ASSERT_TRUE(door.WaitForCaller("minimum of five minutes")) << door.Describe();
+    door.Send("k");
+  }
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.caller.Contains("minimum of five minutes"), test.refused) << door.Describe();
+  EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);
+}
+
+INSTANTIATE_TEST_SUITE_P(DropFiles, ExitInfoLayouts,
+                         ::testing::Values(LayoutCase{"Record453", 453, 4, true},
+                                           LayoutCase{"RemoteAccess1", 476, 4, true},
+                                           LayoutCase{"QuickBbsStyle", 903, 4, true},
+                                           LayoutCase{"RemoteAccess2", 2363, 60, false},
+                                           LayoutCase{"RemoteAccess2Short", 2363, 4, true}),
+                         [](const auto& param_info) { return std::string(param_info.param.label); });
+
 TEST(DropFiles, LinuxHostsLfLineEndsAndLowerCaseNames) {
   Door door;
   std::remove((door.drop_directory() + "/DORINFO1.DEF").c_str());
