@@ -84,7 +84,7 @@ void DailyReset(int day_of_month) {
 }
 
 void FindPlayer() {
-  visit.dog_name = "X";
+  visit.dog_name = kNoDogYet;
   visit.player_record = PlayerRecord{};
   std::string bytes;
   CheckFile(common::ReadWholeFile(kPlayerFile, &bytes), kPlayerFile);

@@ -198,6 +198,6 @@ void RunVisit(int argc, char** argv) {
   LookUpDailyLimits();
 
   FindPlayer();
-  if (visit.dog_name != "X") visit.player_record_known = true;
+  if (visit.dog_name != kNoDogYet) visit.player_record_known = true;
   CloseDoor();
 }

@@ -9,6 +9,9 @@
 #include "door/visit/records.h"
 #include "platform/clock.h"
 
+// The dog name of a caller without a ZARVO.NAM record.
+inline const std::string kNoDogYet = "X";
+
 struct VisitState {
   // From DORINFO1.DEF and EXITINFO.BBS.
   int16_t port_number = -1;  // -1: local operation
@@ -46,7 +49,7 @@ struct VisitState {
   bool player_record_known = false;
   PlayerRecord player_record;
   long player_slot = 0;
-  std::string dog_name = "X";  // "X": a caller without a record
+  std::string dog_name = kNoDogYet;
   std::string standard_dog_shape;
   std::string dog_shape;
   std::array<uint8_t, 3> shape_characters = {214, 210, 1};
