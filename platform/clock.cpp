@@ -40,7 +40,10 @@ int64_t MonotonicMs() {
 }
 
 void Delay(int milliseconds) {
-  WaitUntil(MonotonicMs() + milliseconds, false);
+  DelayUntil(MonotonicMs() + milliseconds);
+}
+void DelayUntil(int64_t deadline_ms) {
+  WaitUntil(deadline_ms, false);
 }
 
 }  // namespace platform

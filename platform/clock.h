@@ -26,5 +26,7 @@ int64_t MonotonicMs();
 // Writes out pending line output and redraws the sysop's screen, then sleeps.
 // Returns early when the line hangs up, so that the next carrier check sees it.
 void Delay(int milliseconds);
+// The same, until a moment of MonotonicMs.
+void DelayUntil(int64_t deadline_ms);
 
 }  // namespace platform

@@ -83,6 +83,11 @@ void SendText(std::string_view text) {
   SendRemote(text);
 }
 
+void SendTextAt(int row, int column, std::string_view text) {
+  MoveCursor(row, column);
+  SendText(text);
+}
+
 void SendLine(std::string_view text) {
   text = Cut80(text);
   CheckCarrier();

@@ -36,6 +36,8 @@ void FillColourTable();
 
 void CheckCarrier();
 void SendText(std::string_view text);
+// MoveCursor, then SendText.
+void SendTextAt(int row, int column, std::string_view text);
 void SendLine(std::string_view text);
 void SendBell();
 void SendCentred(std::string_view text);

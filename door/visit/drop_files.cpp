@@ -5,6 +5,7 @@
 
 #include "common/file_io.h"
 #include "common/zarvo_cfg.h"
+#include "door/visit/minutes.h"
 #include "door/visit/program_exit.h"
 #include "door/visit/records.h"
 #include "door/visit/visit_state.h"
@@ -67,7 +68,7 @@ void ReadExitInfo() {
 }
 
 int16_t SettledMinutes(int16_t at_entry, int16_t change) {
-  return static_cast<int16_t>(std::clamp(at_entry + change, -32768, 32767));
+  return Saturated(at_entry + change);
 }
 
 void SaveExitInfo() {

@@ -9,6 +9,10 @@
 #include "door/terminal/fossil.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
+#include "door/track/main_menu.h"
+#include "door/track/random.h"
+#include "door/track/track_screen.h"
+#include "door/track/version_box.h"
 #include "door/visit/drop_files.h"
 #include "door/visit/player_files.h"
 #include "door/visit/program_exit.h"
@@ -24,6 +28,11 @@ VisitState visit;
 namespace {
 
 const std::string kConfigFile = "ZARVO.CFG";
+
+void SeedRandomFromClock() {
+  const platform::TimeOfDay now = platform::GetTimeOfDay();
+  SeedRandom(((now.hour * 60u + now.minute) * 60u + now.second) * 100u + now.hundredths);
+}
 
 void TakeDropDirectory(int argc, char** argv) {
   visit.drop_directory.clear();
@@ -176,6 +185,7 @@ void RunVisit(int argc, char** argv) {
   SetUpPlayerFile();
   CheckDailyReset();
   visit.races_left_slot = -1;
+  SeedRandomFromClock();
 
   LoadSetup();
   platform::ConsoleAttachStdio(LocalOperation());
@@ -199,5 +209,9 @@ void RunVisit(int argc, char** argv) {
 
   FindPlayer();
   if (visit.dog_name != kNoDogYet) visit.player_record_known = true;
+  ClearScreen();
+  DrawVersionBox();
+  DrawTrackScreen();
+  RunMainMenu();
   CloseDoor();
 }

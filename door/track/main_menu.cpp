@@ -1,0 +1,173 @@
+#include "door/track/main_menu.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "door/terminal/input.h"
+#include "door/terminal/output.h"
+#include "door/track/limits.h"
+#include "door/track/race.h"
+#include "door/track/track_screen.h"
+#include "door/track/version_box.h"
+#include "door/track/wager.h"
+#include "door/visit/elapsed.h"
+#include "door/visit/minutes.h"
+#include "door/visit/player_files.h"
+#include "door/visit/visit_state.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr std::string_view kCommandKeys = "PQRIHENSM";
+
+struct MenuEntry {
+  char key;
+  const char* label;
+};
+
+constexpr MenuEntry kCommandList[3][3] = {
+    {{'P', " Play    "}, {'R', " Re-Draw  "}, {'M', " Multi-Node Room"}},
+    {{'H', " Help    "}, {'E', " Editor   "}, {'S', " Statistics"}},
+    {{'Q', " Quit    "}, {'N', " Name Dog "}, {'I', " Information"}},
+};
+
+void MenuTitle() {
+  SetColour(kYellow);
+  SendTextAt(16, 31, "Main Menu Commands");
+}
+
+void DrawCommandList() {
+  for (int row = 0; row < 3; ++row) {
+    MoveCursor(19 + row, 33);
+    for (const MenuEntry& entry : kCommandList[row]) {
+      SetColour(kCyan);
+      SendText("[");
+      SetColour(kWhite);
+      SendText(std::string(1, entry.key));
+      SetColour(kCyan);
+      SendText("]");
+      SetColour(kBrightCyan);
+      SendText(entry.label);
+    }
+  }
+  SendLine("");
+}
+
+void DrawPrompt() {
+  MoveCursor(23, 35);
+  SetColour(kCyan);
+  SendText("Option ");
+  SetColour(kBrightCyan);
+  SendText("[");
+  SetColour(kWhite);
+  SendNumber(visit.races_left_today);
+  SendText(" Races Left");
+  SetColour(kBrightCyan);
+  SendText("]");
+  SetColour(kWhite);
+  SendText(": ");
+}
+
+// A refusal stays on the message line for two seconds; the command list
+// stays as it is.
+void RefuseCommand(int column, std::string_view message, bool* full_redraw) {
+  SetColour(kYellow);
+  SendTextAt(16, column, message);
+  platform::Delay(2000);
+  ClearMessageLine();
+  MenuTitle();
+  *full_redraw = false;
+}
+
+// The limits, checked at the top of every turn.
+void CheckLimits() {
+  if (ElapsedMinutes() >= visit.minutes_left_at_entry) ShowTimeUp();
+  if (!visit.win_limit_reached && visit.net_minutes >= visit.max_win_per_day) ShowWinLimit();
+  if (!visit.races_used_up && visit.races_left_today == 0) {
+    visit.races_used_up = true;
+    MarkRacesUsedUp();
+  }
+  if (TimeBalance() == 0) ShowOutOfTime();
+}
+
+void Play(bool* full_redraw) {
+  if (visit.win_limit_reached) {
+    RefuseCommand(12, "Sorry, you have already won the maximum amount for one day!", full_redraw);
+    return;
+  }
+  if (visit.races_used_up) {
+    RefuseCommand(17, "Sorry, you have used all of your races for today!", full_redraw);
+    return;
+  }
+  TakeWager();
+  SetColour(kWhite);
+  SendTextAt(16, 3, "             Press [A] to abort or any other key to start the race!");
+  WaitKey();
+  const uint8_t key = visit.last_key;
+  SetColour(kYellow);
+  ClearMessageLine();
+  if (key == 'A' || key == 'a') {
+    ChangeNetMinutes(visit.current_bet);
+  } else {
+    RunRace();
+  }
+  visit.last_key = 0;
+}
+
+void MultiNodeRoom(bool* full_redraw) {
+  SetColour(kWhite);
+  if (!visit.multi_node) {
+    RefuseCommand(22, "Sorry, this is not a Multi-Node System.", full_redraw);
+  } else {
+    // The room comes with the multi-node files; until then the menu stays.
+    *full_redraw = false;
+  }
+  visit.last_key = 0;
+}
+
+char WaitForCommand() {
+  for (;;) {
+    WaitKey();
+    const char key = static_cast<char>(toupper(visit.last_key));
+    if (kCommandKeys.find(key) != std::string_view::npos) return key;
+  }
+}
+
+}  // namespace
+
+void RunMainMenu() {
+  bool full_redraw = true;
+  for (;;) {
+    CheckLimits();
+    if (full_redraw) {
+      ResetLanes();
+      ClearMessageLine();
+      MenuTitle();
+      ClearMenuArea();
+      DrawCommandList();
+    }
+    DrawPrompt();
+    full_redraw = true;
+    switch (WaitForCommand()) {
+      case 'Q':
+        return;
+      case 'P':
+        Play(&full_redraw);
+        break;
+      case 'R':
+        ClearScreen();
+        DrawVersionBox();
+        DrawTrackScreen();
+        break;
+      case 'M':
+        MultiNodeRoom(&full_redraw);
+        break;
+      default:
+        // Help, Information, Statistics, Editor and Name Dog join with
+        // their screens; the command list stays on the screen meanwhile.
+        full_redraw = false;
+        visit.last_key = 0;
+        break;
+    }
+  }
+}

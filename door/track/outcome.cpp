@@ -1,0 +1,77 @@
+#include "door/track/outcome.h"
+
+#include <array>
+#include <string>
+
+#include "door/terminal/input.h"
+#include "door/terminal/output.h"
+#include "door/visit/minutes.h"
+#include "door/visit/visit_state.h"
+
+namespace {
+
+using Face = std::array<const char*, 4>;
+
+// ▄█████▄ / ███▄█▄███ / the mouth / ▀█████▀
+constexpr Face kWinFace = {" \xdc\xdb\xdb\xdb\xdb\xdb\xdc ", "\xdb\xdb\xdb\xdc\xdb\xdc\xdb\xdb\xdb",
+                           "\xdb\xdb \xdf\xdf\xdf \xdb\xdb", " \xdf\xdb\xdb\xdb\xdb\xdb\xdf"};
+constexpr Face kSecondFace = {
+    " \xdc\xdb\xdb\xdb\xdb\xdb\xdc", "\xdb\xdb\xdb\xdc\xdb\xdc\xdb\xdb\xdb",
+    "\xdb\xdb\xdc\xdc\xdc\xdc\xdc\xdb\xdb", " \xdf\xdb\xdb\xdb\xdb\xdb\xdf"};
+constexpr Face kLossFace = {" \xdc\xdb\xdb\xdb\xdb\xdb\xdc", "\xdb\xdb\xdb\xdc\xdb\xdc\xdb\xdb\xdb",
+                            "\xdb\xdb \xdc\xdc\xdc \xdb\xdb", " \xdf\xdb\xdb\xdb\xdb\xdb\xdf"};
+
+void DrawFace(const Face& face) {
+  ClearMenuArea();
+  SetColour(kYellow);
+  for (int row = 0; row < 4; ++row) SendTextAt(19 + row, 37, face[row]);
+  SetColour(kGreen);
+}
+
+// The ratio times the bet goes to the caller in full: the bet was taken
+// when it was placed.
+int16_t PayOff(int16_t ratio) {
+  const int16_t pay_off = Saturated(ratio * visit.current_bet);
+  ChangeNetMinutes(pay_off);
+  return pay_off;
+}
+
+void SendPayOff(int16_t pay_off) {
+  MoveCursor(21, 48);
+  SendText(" Your Pay-Off is ");
+  SendNumber(pay_off);
+  SendText(" Minutes");
+}
+
+void PromptAndWait() {
+  SetColour(kWhite);
+  SendTextAt(23, 48, "Press [Any Key] to Continue.");
+  WaitKey();
+}
+
+}  // namespace
+
+void ShowWin() {
+  visit.player_record.lifetime_wins += 1.0;
+  const int16_t pay_off = PayOff(visit.win_ratio);
+  DrawFace(kWinFace);
+  SendTextAt(20, 48, "Fantastic job! Your dog won!");
+  SendPayOff(pay_off);
+  SendLine("");
+  PromptAndWait();
+}
+
+void ShowSecond() {
+  const int16_t pay_off = PayOff(visit.second_ratio);
+  DrawFace(kSecondFace);
+  SendTextAt(20, 48, "Not bad! Your dog won second!");
+  SendPayOff(pay_off);
+  PromptAndWait();
+}
+
+void ShowLoss() {
+  DrawFace(kLossFace);
+  SendTextAt(20, 48, "Sorry, your dog did not win.");
+  SendTextAt(21, 48, "   Better luck next race!");
+  PromptAndWait();
+}

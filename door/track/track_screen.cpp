@@ -1,0 +1,89 @@
+#include "door/track/track_screen.h"
+
+#include <string>
+
+#include "door/track/glyphs.h"
+#include "door/visit/visit_state.h"
+
+namespace {
+
+using namespace glyph;
+
+constexpr Colour kLaneColours[] = {kBrightCyan, kBrightGreen, kWhite, kBrightMagenta, kBrightRed};
+constexpr int kFinishMarkColumn = 75;
+
+void Bracketed(int row, int column, const char* word) {
+  MoveCursor(row, column);
+  SetColour(kBrightGreen);
+  SendText("[");
+  SetColour(kYellow);
+  SendText(word);
+  SetColour(kBrightGreen);
+  SendText("]");
+}
+
+// Rows 3 and 13: the corner, the start post, the long run, the finish post.
+void CrossRow(int row, char left_corner, char start_post, char finish_post, char right_corner) {
+  SendTextAt(row, 2,
+             std::string(1, left_corner) + Run(kDoubleHorizontal, 3) + start_post +
+                 Run(kDoubleHorizontal, 68) + finish_post + Run(kDoubleHorizontal, 4) +
+                 right_corner);
+}
+
+}  // namespace
+
+Colour LaneColour(int lane) {
+  return kLaneColours[lane - 1];
+}
+
+void DrawTrackScreen() {
+  MoveCursor(2, 1);
+  SetColour(kYellow);
+  SendCentred(Cut(visit.bbs_name + " Dog Track!", 80));
+  Bracketed(2, 6, "Start");
+  Bracketed(2, 68, "Finish");
+
+  SetColour(kGreen);
+  SendTextAt(1, 2, kDoubleDownRight + Run(kDoubleHorizontal, 77) + kDoubleDownLeft);
+  SendTextAt(2, 2, std::string(1, kDoubleVertical));
+  SendTextAt(2, 80, std::string(1, kDoubleVertical));
+  CrossRow(3, kDoubleVerticalRight, '\xd1', kDoubleDownHorizontal, kDoubleVerticalLeft);  // ╤
+  for (int row = 4; row <= 12; ++row) {
+    if (row % 2 == 0) {
+      SendTextAt(row, 2, std::string(1, kDoubleVertical));
+      SendTextAt(row, 80, std::string(1, kDoubleVertical));
+    } else {
+      SendTextAt(row, 2, kDoubleVerticalRight + Run(kDoubleHorizontal, 3));
+      SendTextAt(row, 80, std::string(1, kDoubleVerticalLeft));
+    }
+  }
+  CrossRow(13, kDoubleUpRight, '\xcf', kDoubleUpHorizontal, kDoubleUpLeft);  // ╧
+  for (int row = 4; row <= 12; ++row) {
+    SendTextAt(row, 6, std::string(1, row % 2 == 0 ? kVertical : '\xd8'));  // ╪
+  }
+
+  SetColour(kBrown);
+  for (int row = 5; row <= 11; row += 2) {
+    SendTextAt(row, 7, Run(kDoubleHorizontal, 68) + kDoubleCross + Run(kDoubleHorizontal, 4));
+  }
+  for (int lane = 1; lane <= 5; ++lane) {
+    MoveCursor(LaneRow(lane), 3);
+    SetColour(kBrown);
+    SendText("#");
+    SetColour(kYellow);
+    SendText(std::to_string(lane) + ":");
+  }
+  SetColour(kWhite);
+}
+
+void ResetLanes() {
+  for (int lane = 1; lane <= 5; ++lane) SendTextAt(LaneRow(lane), 8, std::string(72, ' '));
+  SetColour(kWhite);
+  for (int lane = 1; lane <= 5; ++lane) {
+    SendTextAt(LaneRow(lane), kFinishMarkColumn, std::string(1, kLightShade));
+  }
+  for (int lane = 1; lane <= 5; ++lane) {
+    SetColour(LaneColour(lane));
+    SendTextAt(LaneRow(lane), 8, visit.standard_dog_shape);
+  }
+}

@@ -1,0 +1,131 @@
+#include "door/track/wager.h"
+
+#include <string>
+
+#include "door/terminal/input.h"
+#include "door/terminal/output.h"
+#include "door/track/glyphs.h"
+#include "door/track/track_screen.h"
+#include "door/visit/minutes.h"
+#include "door/visit/visit_state.h"
+#include "platform/clock.h"
+
+namespace {
+
+using namespace glyph;
+
+constexpr int kEntryRow = 21;
+constexpr int kEntryColumn = 55;
+
+void BoxTop(int inside_width, const std::string& right_end) {
+  SendTextAt(18, 37, kDownRight + Run(kHorizontal, inside_width) + right_end);
+}
+
+void BoxBottom(int inside_width, const std::string& right_end) {
+  SendTextAt(22, 37, '\xd4' + Run(kDoubleHorizontal, inside_width) + right_end);  // ╘
+}
+
+void DrawBetBox() {
+  ClearMenuArea();
+  SetColour(kBrightBlue);
+  BoxTop(38, std::string(1, kDownLeft));
+  for (int row = 19; row <= 21; ++row) {
+    SendTextAt(row, 37, std::string(1, kVertical));
+    SendTextAt(row, 76, std::string(1, kVertical));
+  }
+  BoxBottom(38, "\xbe");  // ╛
+  MoveCursor(19, 39);
+  SetColour(kCyan);
+  SendText("You currently have ");
+  SetColour(kBrightCyan);
+  SendNumber(TimeBalance());
+  SetColour(kCyan);
+  SendText(" minutes left!");
+  SendTextAt(20, 39, " How much time do you wish to bet?");
+  SetColour(kWhite);
+  SendTextAt(21, 42, "            \xae   \xaf");  // «   »
+}
+
+void BlankEntry() {
+  SendTextAt(kEntryRow, kEntryColumn, "   ");
+  MoveCursor(kEntryRow, kEntryColumn);
+}
+
+int16_t ReadBet() {
+  MoveCursor(kEntryRow, kEntryColumn);
+  for (;;) {
+    SetColour(kYellow);
+    ReadDigits();
+    const int16_t bet =
+        visit.input_line.empty() ? int16_t{0} : static_cast<int16_t>(std::stoi(visit.input_line));
+    if (bet > TimeBalance()) {
+      SendTextAt(16, 22, "Sorry, you do not have that much time!");
+      platform::Delay(2000);
+      ClearMessageLine();
+      SendTextAt(16, 31, "Main Menu Commands");
+      BlankEntry();
+    } else if (bet <= 0) {
+      BlankEntry();
+    } else {
+      return bet;
+    }
+  }
+}
+
+void DrawGateBox() {
+  ClearMenuArea();
+  MoveCursor(19, 40);
+  SetColour(kCyan);
+  SendText("Which gate number should");
+  const int padding = 11 - static_cast<int>(visit.dog_name.size()) / 2;
+  SetColour(kBrightCyan);
+  SendTextAt(20, 40,
+             std::string(padding > 0 ? static_cast<size_t>(padding) : 0, ' ') + visit.dog_name);
+  SetColour(kCyan);
+  SendTextAt(21, 40, " race from [");
+  SetColour(kWhite);
+  SendText("1,2,3,4,5");
+  SetColour(kCyan);
+  SendText("]?");
+
+  SetColour(kBrightBlue);
+  BoxTop(28, "\xc2\xc4\xc2\xc4\xc2\xc4\xc2\xc4\xc2\xc4\xbf");  // ┬─┬─┬─┬─┬─┐
+  SendTextAt(19, 37, std::string(1, kVertical));
+  for (int gate = 1; gate <= 5; ++gate) {
+    SetColour(kBrightBlue);
+    SendTextAt(19, 64 + 2 * gate, std::string(1, kVertical));
+    SetColour(LaneColour(gate));
+    SendText(std::to_string(gate));
+  }
+  SetColour(kBrightBlue);
+  SendTextAt(19, 76, std::string(1, kVertical));
+  SendTextAt(20, 37, std::string(1, kVertical));
+  SendTextAt(20, 66, "\xc3\xc4\xc5\xc4\xc5\xc4\xc5\xc4\xc5\xc4\xb4");  // ├─┼─┼─┼─┼─┤
+  SendTextAt(21, 37, std::string(1, kVertical));
+  SendTextAt(21, 66, "\xb3 \xb3 \xb3 \xb3 \xb3 \xb3");            // │ │ │ │ │ │
+  BoxBottom(28, "\xcf\xcd\xcf\xcd\xcf\xcd\xcf\xcd\xcf\xcd\xbe");  // ╧═╧═╧═╧═╧═╛
+}
+
+int16_t ReadGate() {
+  for (;;) {
+    WaitKey();
+    if (visit.last_key >= '1' && visit.last_key <= '5') {
+      return static_cast<int16_t>(visit.last_key - '0');
+    }
+  }
+}
+
+}  // namespace
+
+void TakeWager() {
+  DrawBetBox();
+  visit.current_bet = ReadBet();
+  ChangeNetMinutes(-visit.current_bet);
+
+  DrawGateBox();
+  visit.chosen_gate = ReadGate();
+  SetColour(kYellow);
+  SendTextAt(21, 65 + 2 * visit.chosen_gate, std::string(1, kCheckMark));
+  SetColour(LaneColour(visit.chosen_gate));
+  SendTextAt(LaneRow(visit.chosen_gate), 8, visit.dog_shape);
+}
