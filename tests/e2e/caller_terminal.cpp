@@ -62,10 +62,14 @@ void Terminal::Feed(std::string_view bytes) {
 }
 
 std::string Terminal::Row(int row) const {
+  return Cells(row, 1, columns_);
+}
+
+std::string Terminal::Cells(int row, int column, int count) const {
   std::string text;
-  for (int column = 0; column < columns_; ++column) {
+  for (int index = column - 1; index < column - 1 + count && index < columns_; ++index) {
     VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column}, &cell);
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, index}, &cell);
     platform::AppendUtf8(text, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
   }
   return text;

@@ -21,6 +21,8 @@ class Terminal {
   void Feed(std::string_view bytes);
   // Row `row` (counted from 1) as UTF-8, every column included.
   std::string Row(int row) const;
+  // `count` cells of a row from `column` (both counted from 1), as UTF-8.
+  std::string Cells(int row, int column, int count) const;
   std::string Text() const;  // all rows, each ended by a line feed
   bool Contains(std::string_view utf8) const;
   int CursorRow() const;

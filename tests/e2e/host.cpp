@@ -123,6 +123,35 @@ std::string RacesLeftRecord(std::string_view name, int16_t races_left) {
   return bytes;
 }
 
+std::string PlayerRecord(std::string_view owner, std::string_view dog, int races, int wins,
+                         std::string_view shape) {
+  // 0.0, 1.0, 2.0, 3.0, 4.0 and 5.0 as 6-byte reals.
+  static const char* const kCounts[] = {"\x00\x00\x00\x00\x00\x00", "\x81\x00\x00\x00\x00\x00",
+                                        "\x82\x00\x00\x00\x00\x00", "\x82\x00\x00\x00\x00\x40",
+                                        "\x83\x00\x00\x00\x00\x00", "\x83\x00\x00\x00\x00\x20"};
+  std::string bytes(65, '\0');
+  bytes[0] = static_cast<char>(owner.size());
+  bytes.replace(1, owner.size(), owner);
+  bytes[36] = static_cast<char>(dog.size());
+  bytes.replace(37, dog.size(), dog);
+  bytes.replace(49, 6, kCounts[races], 6);
+  bytes.replace(55, 6, kCounts[wins], 6);
+  bytes[61] = static_cast<char>(shape.size());
+  bytes.replace(62, shape.size(), shape);
+  return bytes;
+}
+
+std::string PlaceholderRecord() {
+  std::string bytes(65, '\0');
+  bytes.replace(0, 11,
+                "\x0a"
+                "Dummy User");
+  bytes.replace(36, 10,
+                "\x09"
+                "Dummy Dog");
+  return bytes;
+}
+
 Door::Door(const std::string& shared_door_directory) {
   base_directory_ = MakeScratch();
   if (shared_door_directory.empty()) {
@@ -349,6 +378,12 @@ void Door::HangUp() {
 
 void Door::Signal(int signal_number) {
   kill(pid_, signal_number);
+}
+
+bool Door::QuitFromMenu() {
+  if (!WaitForCaller(" Races Left]: ")) return false;
+  Send("q");
+  return true;
 }
 
 std::string Door::Describe() const {

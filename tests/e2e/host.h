@@ -31,6 +31,11 @@ std::string DorInfo(int com_port, int graphics, std::string_view line_end = "\r\
 std::vector<std::string> DefaultConfigLines();
 std::string TextFile(const std::vector<std::string>& lines, std::string_view line_end = "\r\n");
 std::string RacesLeftRecord(std::string_view name, int16_t races_left);
+// A ZARVO.NAM record; the counts (0 to 5) as 6-byte reals.
+std::string PlayerRecord(std::string_view owner, std::string_view dog, int races, int wins,
+                         std::string_view shape = "\xd6\xd2\x01");
+// The placeholder record ZARVO.NAM starts with.
+std::string PlaceholderRecord();
 
 enum class Line { kSocket, kPty, kLocal, kNone };  // kNone: /dev/null, no usable line
 enum class Sysop { kTerminal, kNone, kLineIsTerminal };
@@ -79,6 +84,8 @@ class Door {
   std::string line_bytes;        // every byte the caller received
   std::string error_output;      // the door's standard error
   std::string Describe() const;  // both screens and standard error, for failures
+  // Waits for the main menu's prompt and quits; false when it never came.
+  bool QuitFromMenu();
 
  private:
   void Pump(int timeout_ms);

@@ -50,6 +50,8 @@ TEST_P(Refusals, ShowTheFirstFailedCheckThenCloseAndSave) {
     ASSERT_TRUE(door.WaitForCaller("Hit [Any Key] to Continue...")) << door.Describe();
     EXPECT_FALSE(door.caller.Contains(kClosing));
     door.Send("x");
+  } else {
+    ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
   }
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
   EXPECT_FALSE(door.caller.Contains(test.not_shown));
@@ -249,6 +251,7 @@ TEST_P(BbsTypes, NameTheSoftwareInTheClosingLine) {
         door.WaitForSysop("■ Invalid BBS Type in ZARVO.CFG.  Defaulting to RemoteAccess...", 2500))
         << door.Describe();
   }
+  ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
   EXPECT_TRUE(door.caller.Contains(std::string("Now re-loading ") + test.name + " . . . . . Woof!"))
       << door.Describe();
@@ -331,6 +334,8 @@ TEST_P(ExitInfoLayouts, AreReadAtTheirOffsetsAndComeBackByteForByte) {
   if (test.refused) {
     ASSERT_TRUE(door.WaitForCaller("minimum of five minutes")) << door.Describe();
     door.Send("k");
+  } else {
+    ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
   }
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
   EXPECT_EQ(door.caller.Contains("minimum of five minutes"), test.refused) << door.Describe();
@@ -343,7 +348,9 @@ INSTANTIATE_TEST_SUITE_P(DropFiles, ExitInfoLayouts,
                                            LayoutCase{"QuickBbsStyle", 903, 4, true},
                                            LayoutCase{"RemoteAccess2", 2363, 60, false},
                                            LayoutCase{"RemoteAccess2Short", 2363, 4, true}),
-                         [](const auto& param_info) { return std::string(param_info.param.label); });
+                         [](const auto& param_info) {
+                           return std::string(param_info.param.label);
+                         });
 
 TEST(DropFiles, LinuxHostsLfLineEndsAndLowerCaseNames) {
   Door door;
@@ -376,6 +383,7 @@ TEST(DropFiles, NoArgumentOrADotTakesThemFromTheDoorDirectory) {
     options.drop_argument = false;
     options.extra_arguments = arguments;
     door.Start(options);
+    ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
     ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
     EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Here Caller", 10));
   }

@@ -59,6 +59,7 @@ TEST(CarrierLoss, PeerHangsUpDuringTheClosingDots) {
   Door door;
   const std::string exit_info = door.DropFile("EXITINFO.BBS");
   door.Start();
+  ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
   ASSERT_TRUE(door.WaitForCaller("Now re-loading RemoteAccess")) << door.Describe();
   door.HangUp();
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
@@ -139,6 +140,7 @@ TEST(DailyReset, FirstStartCreatesThePlayerAndDateFiles) {
   StartOptions options;
   options.faketime = "@2026-03-05 10:00:00";
   door.Start(options);
+  ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
   EXPECT_EQ(door.DoorFile("ZARVO.DAT"), "5\r\n");
   const std::string names = door.DoorFile("ZARVO.NAM");
@@ -170,6 +172,7 @@ TEST_P(DailyResets, ClearTheDailyFilesOnANewDayOfTheMonth) {
   StartOptions options;
   options.faketime = std::string("@") + test.now;
   door.Start(options);
+  ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
   if (test.resets) {
     EXPECT_EQ(door.DoorFile("ZARVO.DAT"), DayOf(test.now));
@@ -212,22 +215,13 @@ TEST(DailyReset, ItsMessagesGoToTheSysop) {
       << door.error_output;
 }
 
-std::string PlayerRecord(const std::string& owner, const std::string& dog) {
-  std::string bytes(65, '\0');
-  bytes[0] = static_cast<char>(owner.size());
-  bytes.replace(1, owner.size(), owner);
-  bytes[36] = static_cast<char>(dog.size());
-  bytes.replace(37, dog.size(), dog);
-  bytes.replace(49, 6, "\x82\0\0\0\0\x40", 6);  // 3 races
-  bytes.replace(61, 4, "\x03\xd6\xd2\x01", 4);
-  return bytes;
-}
-
 TEST(SharedFiles, TornRecordsAtTheEndAreSkippedAndOverwritten) {
   Door door;
   door.Start();
+  ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
-  const std::string names = door.DoorFile("ZARVO.NAM") + PlayerRecord("Cy New", "Rover");
+  const std::string names =
+      door.DoorFile("ZARVO.NAM") + host::PlayerRecord("Cy New", "Rover", 3, 0);
 
   Door second(door.door_directory());
   Caller caller;
@@ -238,6 +232,7 @@ TEST(SharedFiles, TornRecordsAtTheEndAreSkippedAndOverwritten) {
   second.WriteDoorFile("ZARVO.LFT", earlier + "torn bytes");
   second.WriteDoorFile("ZARVO.NAM", names + "torn");
   second.Start();
+  ASSERT_TRUE(second.QuitFromMenu()) << second.Describe();
   ASSERT_EQ(second.WaitForExit(), 0) << second.Describe();
   EXPECT_EQ(second.DoorFile("ZARVO.LFT"), earlier + host::RacesLeftRecord("Cy New", 10));
   // His record is found behind the placeholder and written back where it was.

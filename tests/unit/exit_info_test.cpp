@@ -31,9 +31,7 @@ class ExitInfoSettlement : public ::testing::TestWithParam<LayoutCase> {
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
   std::string Path() const { return directory_ + "/EXITINFO.BBS"; }
-  void Write(const std::string& bytes) const {
-    std::ofstream(Path(), std::ios::binary) << bytes;
-  }
+  void Write(const std::string& bytes) const { std::ofstream(Path(), std::ios::binary) << bytes; }
   std::string Read() const {
     std::ifstream in(Path(), std::ios::binary);
     std::ostringstream bytes;
