@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,18 @@ std::string PlayerRecord(std::string_view owner, std::string_view dog, int races
                          std::string_view shape = "\xd6\xd2\x01");
 // The placeholder record ZARVO.NAM starts with.
 std::string PlaceholderRecord();
+
+// A row of a table of cases, printed and named by its label.
+struct Labelled {
+  const char* label;
+};
+inline void PrintTo(const Labelled& test, std::ostream* out) { *out << test.label; }
+struct CaseName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return info.param.label;
+  }
+};
 
 enum class Line { kSocket, kPty, kLocal, kNone };  // kNone: /dev/null, no usable line
 enum class Sysop { kTerminal, kNone, kLineIsTerminal };

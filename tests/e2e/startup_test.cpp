@@ -13,19 +13,11 @@ using host::Caller;
 using host::Door;
 using host::StartOptions;
 
-// Table cases print as their label.
-template <typename Case>
-void PrintTo(const Case& test, std::ostream* out) requires requires {
-  test.label;
-}
-{ *out << test.label; }
-
 constexpr char kClosing[] = "Closing this door program for The Barkmoor BBS.";
 constexpr char kReloading[] =
     "Please come again soon.  Now re-loading RemoteAccess . . . . . Woof!";
 
-struct RefusalCase {
-  const char* label;
+struct RefusalCase : host::Labelled {
   int graphics;
   int16_t minutes_left;
   uint16_t baud_rate;
@@ -79,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SlowLineWithoutAnsi", 0, 60, 300, "please toggle them on and",
                     "300 baud is just TOO slow"},
         RefusalCase{"FiveMinutesMayPlay", 1, 5, 2400, "", "Sorry"}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    host::CaseName());
 
 TEST(CallerBytes, TheAnsiRefusalIsPlainTextWithLfCrLineEnds) {
   Door door;
@@ -127,8 +119,7 @@ TEST(CallerBytes, TheClosingLinesInColour) {
             "\x1b[1;40;33mWoof!");
 }
 
-struct MissingFileCase {
-  const char* label;
+struct MissingFileCase : host::Labelled {
   bool in_drop_directory;
   const char* name;
 };
@@ -160,9 +151,7 @@ INSTANTIATE_TEST_SUITE_P(RequiredFiles, MissingFiles,
                          ::testing::Values(MissingFileCase{"Config", false, "ZARVO.CFG"},
                                            MissingFileCase{"DorInfo", true, "DORINFO1.DEF"},
                                            MissingFileCase{"ExitInfo", true, "EXITINFO.BBS"}),
-                         [](const auto& param_info) {
-                           return std::string(param_info.param.label);
-                         });
+                         host::CaseName());
 
 TEST(MissingFiles, HeadlessStopsReportOnStandardError) {
   Door door;
@@ -175,8 +164,7 @@ TEST(MissingFiles, HeadlessStopsReportOnStandardError) {
       << door.error_output;
 }
 
-struct BadSettingCase {
-  const char* label;
+struct BadSettingCase : host::Labelled {
   std::vector<std::pair<int, std::string>> lines;  // line index, value
   int exit_code;
   const char* message;
@@ -228,10 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {{-5, ""}},
                        100,
                        "file error 100 (read past the end of the file) on ZARVO.CFG line 6"}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    host::CaseName());
 
-struct BbsTypeCase {
-  const char* label;
+struct BbsTypeCase : host::Labelled {
   const char* line;
   const char* name;
   bool message;
@@ -262,12 +249,9 @@ INSTANTIATE_TEST_SUITE_P(Configuration, BbsTypes,
                                            BbsTypeCase{"Super", "S", "SuperBBS", false},
                                            BbsTypeCase{"Unknown", "X", "RemoteAccess", true},
                                            BbsTypeCase{"Empty", "", "RemoteAccess", true}),
-                         [](const auto& param_info) {
-                           return std::string(param_info.param.label);
-                         });
+                         host::CaseName());
 
-struct BadDropFileCase {
-  const char* label;
+struct BadDropFileCase : host::Labelled {
   const char* file;
   std::string bytes;
   int exit_code;
@@ -309,10 +293,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadDropFileCase{"DorInfoGraphicsNotANumber", "DORINFO1.DEF", DorInfoWith(9, "yes"), 106},
         BadDropFileCase{"ExitInfoTooShort", "EXITINFO.BBS", host::ExitInfo(Caller{}).substr(0, 452),
                         100}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    host::CaseName());
 
-struct LayoutCase {
-  const char* label;
+struct LayoutCase : host::Labelled {
   size_t size;
   int16_t minutes_left;
   bool refused;
@@ -348,9 +331,7 @@ INSTANTIATE_TEST_SUITE_P(DropFiles, ExitInfoLayouts,
                                            LayoutCase{"QuickBbsStyle", 903, 4, true},
                                            LayoutCase{"RemoteAccess2", 2363, 60, false},
                                            LayoutCase{"RemoteAccess2Short", 2363, 4, true}),
-                         [](const auto& param_info) {
-                           return std::string(param_info.param.label);
-                         });
+                         host::CaseName());
 
 TEST(DropFiles, LinuxHostsLfLineEndsAndLowerCaseNames) {
   Door door;

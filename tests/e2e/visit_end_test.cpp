@@ -19,13 +19,6 @@ using host::Caller;
 using host::Door;
 using host::StartOptions;
 
-// Table cases print as their label.
-template <typename Case>
-void PrintTo(const Case& test, std::ostream* out) requires requires {
-  test.label;
-}
-{ *out << test.label; }
-
 constexpr char kAnyKey[] = "Hit [Any Key] to Continue...";
 
 // A caller the door refuses for lack of ANSI: he sits at the key prompt.
@@ -153,8 +146,7 @@ TEST(DailyReset, FirstStartCreatesThePlayerAndDateFiles) {
             "Dummy Dog");
 }
 
-struct ResetCase {
-  const char* label;
+struct ResetCase : host::Labelled {
   const char* stored_day;
   const char* now;
   bool resets;
@@ -192,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResetCase{"SameDayNextMonth", "5\r\n", "2026-04-05 09:00:00", false},
                       ResetCase{"LfOnly", "6\n", "2026-03-06 09:00:00", false},
                       ResetCase{"JustAfterMidnight", "31\r\n", "2027-01-01 00:00:01", true}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    host::CaseName());
 
 TEST(DailyReset, ItsMessagesGoToTheSysop) {
   // A start that stops at its settings keeps the reset's lines readable.
@@ -286,8 +278,7 @@ TEST(SharedFiles, NodesClosingTogetherKeepEachOthersRecords) {
   }
 }
 
-struct FileErrorCase {
-  const char* label;
+struct FileErrorCase : host::Labelled {
   long size_limit;
   size_t earlier_records;
   int exit_code;
@@ -336,6 +327,6 @@ INSTANTIATE_TEST_SUITE_P(
         // EXITINFO.BBS fits, the new ZARVO.LFT record does not: no torn record.
         FileErrorCase{"FullAtTheRacesFile", 500, 13, 101, "ZARVO.LFT", true},
         FileErrorCase{"RacesFileNotWritable", -1, 0, 5, "ZARVO.LFT", true}),
-    [](const auto& param_info) { return std::string(param_info.param.label); });
+    host::CaseName());
 
 }  // namespace
