@@ -138,12 +138,6 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
   return code;
 }
 
-int OverwriteAt(const std::string& path, size_t offset, std::string_view bytes) {
-  Descriptor fd(open(path.c_str(), O_WRONLY | O_CLOEXEC));
-  if (fd.get() < 0) return CodeForErrno(errno, true);
-  return WriteAll(fd.get(), bytes, static_cast<off_t>(offset));
-}
-
 int AppendLine(const std::string& path, std::string_view line) {
   Descriptor fd(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
   if (fd.get() < 0) return CodeForErrno(errno, true);

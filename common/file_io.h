@@ -29,8 +29,6 @@ int ReadWholeFile(const std::string& path, std::string* bytes);
 // Replaces the file through a new file renamed over it, so that a failure
 // leaves the old contents; an existing file's permissions are kept.
 int ReplaceFile(const std::string& path, std::string_view bytes);
-// Overwrites bytes of an existing file in place with one write.
-int OverwriteAt(const std::string& path, size_t offset, std::string_view bytes);
 // Appends one line ended by CR LF, creating the file when it is missing.
 int AppendLine(const std::string& path, std::string_view line);
 // Appends one record at the end of the last whole record (a torn partial

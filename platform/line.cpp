@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 
 #include "platform/wait.h"
 
@@ -27,9 +28,7 @@ struct Line {
   termios saved_tty{};
   char transmit[kTransmitSize];
   size_t transmit_used = 0;
-  uint8_t receive[kReceiveSize];
-  size_t receive_head = 0;
-  size_t receive_tail = 0;
+  std::deque<uint8_t> received;
 };
 
 Line line;
@@ -68,10 +67,6 @@ void WriteOut() {
     }
   }
   line.transmit_used = 0;
-}
-
-size_t ReceiveCount() {
-  return line.receive_tail - line.receive_head;
 }
 
 void ProbeHangUp() {
@@ -133,13 +128,15 @@ void LineSend(const char* bytes, size_t length) {
 }
 
 bool LineDataReady() {
-  if (ReceiveCount() == 0) ProbeHangUp();
-  return ReceiveCount() > 0;
+  if (line.received.empty()) ProbeHangUp();
+  return !line.received.empty();
 }
 
 uint8_t LineReceive() {
-  if (ReceiveCount() == 0) return 0;
-  return line.receive[line.receive_head++ % kReceiveSize];
+  if (line.received.empty()) return 0;
+  const uint8_t byte = line.received.front();
+  line.received.pop_front();
+  return byte;
 }
 
 bool LineCarrier() {
@@ -153,7 +150,7 @@ void LineFlush() {
 }
 
 void LinePurgeInput() {
-  line.receive_head = line.receive_tail = 0;
+  line.received.clear();
   if (line.is_tty) tcflush(0, TCIFLUSH);
 }
 
@@ -174,27 +171,19 @@ bool LineIsOpen() {
 bool LineLost() {
   return line.lost;
 }
-void LineMarkLost() {
-  line.lost = true;
-}
 int LineInputFd() {
   return 0;
 }
 bool LineHasRoomForInput() {
-  return ReceiveCount() < kReceiveSize;
+  return line.received.size() < kReceiveSize;
 }
 
 void LineTakeInput(short revents) {
   if ((revents & POLLIN) != 0 && LineHasRoomForInput()) {
-    if (line.receive_head >= kReceiveSize) {
-      line.receive_head -= kReceiveSize;
-      line.receive_tail -= kReceiveSize;
-    }
     uint8_t chunk[kReceiveSize];
-    const size_t room = kReceiveSize - ReceiveCount();
-    const ssize_t got = read(0, chunk, room);
+    const ssize_t got = read(0, chunk, kReceiveSize - line.received.size());
     if (got > 0) {
-      for (ssize_t i = 0; i < got; ++i) line.receive[line.receive_tail++ % kReceiveSize] = chunk[i];
+      line.received.insert(line.received.end(), chunk, chunk + got);
       return;
     }
     if (got == 0 || (got < 0 && IsHangUpError(errno))) line.lost = true;

@@ -28,7 +28,6 @@ void LineDeinit();
 // For the wait primitive.
 bool LineIsOpen();
 bool LineLost();
-void LineMarkLost();
 int LineInputFd();
 bool LineHasRoomForInput();
 void LineTakeInput(short revents);

@@ -34,17 +34,9 @@ void SendRemote(std::string_view bytes) {
   if (!LocalOperation()) FossilSendString(visit.port_number, bytes);
 }
 
-void SendNumberText(int number, std::string& out) {
-  out += std::to_string(number);
-}
-
+// Each number has at most two digits.
 std::string CursorSequence(int row, int column) {
-  std::string sequence = "\x1b[";
-  SendNumberText(row % 100, sequence);
-  sequence += ';';
-  SendNumberText(column % 100, sequence);
-  sequence += 'H';
-  return sequence;
+  return "\x1b[" + std::to_string(row % 100) + ";" + std::to_string(column % 100) + "H";
 }
 
 void EraseLineEnd() {

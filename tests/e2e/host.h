@@ -42,7 +42,9 @@ std::string PlaceholderRecord();
 struct Labelled {
   const char* label;
 };
-inline void PrintTo(const Labelled& test, std::ostream* out) { *out << test.label; }
+inline void PrintTo(const Labelled& test, std::ostream* out) {
+  *out << test.label;
+}
 struct CaseName {
   template <typename Info>
   std::string operator()(const Info& info) const {
