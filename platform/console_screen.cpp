@@ -156,7 +156,10 @@ void DrawCell(int row, int column, const Cell& cell) {
 
 void PushCursesKey(int kind, wint_t key) {
   if (kind == KEY_CODE_YES) {
-    if (key == KEY_BACKSPACE) {
+    if (key == KEY_RESIZE) {
+      terminal.shown_valid = false;  // the next render draws every cell again
+      clearok(stdscr, TRUE);
+    } else if (key == KEY_BACKSPACE) {
       terminal.keys.push_back(8);
     } else if (key == KEY_ENTER) {
       terminal.keys.push_back(13);
