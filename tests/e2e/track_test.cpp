@@ -255,6 +255,7 @@ TEST(Limits, OneRaceADayIsRecordedOnce) {
 TEST(Limits, TheWinLimitScreenIsShownAndRecordedOnce) {
   Door door;
   Board board;
+  board.max_races = "999";  // room for a long run of losses
   board.max_win = "1";
   board.win_ratio = "50";
   board.second_ratio = "50";
@@ -338,6 +339,7 @@ TEST(PayOffs, AHugeRatioIsHeldAtTheSixteenBitLimit) {
   Door door;
   Board board;
   board.minutes_left = 32000;
+  board.max_races = "999";
   board.win_ratio = "999";
   board.second_ratio = "999";
   StartVisit(door, board);
