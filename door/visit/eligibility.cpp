@@ -1,0 +1,58 @@
+#include "door/visit/eligibility.h"
+
+#include "door/terminal/input.h"
+#include "door/terminal/output.h"
+#include "door/visit/visit_end.h"
+#include "door/visit/visit_state.h"
+#include "platform/console.h"
+
+namespace {
+
+void RefuseAnsi() {
+  platform::ConsoleTextColour(LocalColour(kGrey));
+  SendLine("           Sorry, this game requires that your ANSI graphics be set ON.");
+  SendLine("           If you can display ANSI graphics, please toggle them on and");
+  SendLine("           re-enter the door!");
+  SendLine("");
+  SendLine("                                           - Thank you!");
+  SendLine("");
+}
+
+void SendRefusalDog() {
+  SetColour(kBrightCyan);
+  SendText("     " + visit.standard_dog_shape);
+  SetColour(kWhite);
+}
+
+void RefuseShortTime() {
+  SendRefusalDog();
+  SendLine(" :  Sorry, you must have a minimum of five minutes left to play");
+  SendLine("            this game!  Please return to the door when you have more");
+  SendLine("            time to gamble!");
+  SendLine("");
+}
+
+void RefuseSlowLine() {
+  SendRefusalDog();
+  SendLine(" :  Sorry, but 300 baud is just TOO slow for this game.  Therefore,");
+  SendLine("            300 baud callers are not allowed.");
+  SendLine("");
+}
+
+}  // namespace
+
+void CheckEligibility() {
+  bool refused = true;
+  if (!visit.ansi) {
+    RefuseAnsi();
+  } else if (visit.minutes_left_at_entry < 5) {
+    RefuseShortTime();
+  } else if (visit.caller_baud_rate == 300) {
+    RefuseSlowLine();
+  } else {
+    refused = false;
+  }
+  if (!refused) return;
+  HitAnyKey();
+  CloseDoor();
+}

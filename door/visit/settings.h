@@ -1,0 +1,7 @@
+// The sysop's settings from ZARVO.CFG, with the BBS type name and the two
+// limits checked; a limit outside 1 to 999 ends the program.
+#pragma once
+
+constexpr char kConfigFileName[] = "ZARVO.CFG";
+
+void ReadConfiguration();
