@@ -4,6 +4,7 @@
 
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
+#include "door/track/statistics.h"
 #include "door/track/track_screen.h"
 #include "door/visit/elapsed.h"
 #include "door/visit/player_files.h"
@@ -35,6 +36,7 @@ void ShowTimeUp() {
   SendLine("          door, please feel free to return!");
   SendLine("");
   PressAnyKey();
+  ShowFarewell();
   CloseDoor();
 }
 

@@ -6,7 +6,9 @@
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
 #include "door/track/limits.h"
+#include "door/track/popup_screens.h"
 #include "door/track/race.h"
+#include "door/track/statistics.h"
 #include "door/track/track_screen.h"
 #include "door/track/version_box.h"
 #include "door/track/wager.h"
@@ -125,6 +127,19 @@ void MultiNodeRoom(bool* full_redraw) {
   visit.last_key = 0;
 }
 
+// Help, Information and Statistics: a screen in the pop-up panel until a
+// key; the command list stays, so only the prompt is written again.
+void ShowInPanel(void (*screen)(), bool* full_redraw) {
+  OpenPopUpPanel();
+  screen();
+  WaitKey();
+  visit.last_key = 0;
+  ClearMessageLine();
+  ClosePopUpPanel();
+  MenuTitle();
+  *full_redraw = false;
+}
+
 char WaitForCommand() {
   for (;;) {
     WaitKey();
@@ -162,9 +177,18 @@ void RunMainMenu() {
       case 'M':
         MultiNodeRoom(&full_redraw);
         break;
+      case 'H':
+        ShowInPanel(ShowHelp, &full_redraw);
+        break;
+      case 'I':
+        ShowInPanel(ShowInformation, &full_redraw);
+        break;
+      case 'S':
+        ShowInPanel(ShowGameStatistics, &full_redraw);
+        break;
       default:
-        // Help, Information, Statistics, Editor and Name Dog join with
-        // their screens; the command list stays on the screen meanwhile.
+        // The Editor and Name Dog join with the kennel; the command list
+        // stays on the screen meanwhile.
         full_redraw = false;
         visit.last_key = 0;
         break;

@@ -8,6 +8,8 @@
 #include "door/terminal/output.h"
 #include "door/track/main_menu.h"
 #include "door/track/random.h"
+#include "door/track/statistics.h"
+#include "door/track/title_screen.h"
 #include "door/track/track_screen.h"
 #include "door/track/version_box.h"
 #include "door/visit/drop_files.h"
@@ -98,11 +100,13 @@ void RunVisit(int argc, char** argv) {
   CheckEligibility();
   LookUpDailyLimits();
 
+  ShowTitleScreen();
   FindPlayer();
   if (visit.dog_name != kNoDogYet) visit.player_record_known = true;
   ClearScreen();
   DrawVersionBox();
   DrawTrackScreen();
   RunMainMenu();
+  ShowFarewell();
   CloseDoor();
 }

@@ -380,9 +380,32 @@ void Door::Signal(int signal_number) {
   kill(pid_, signal_number);
 }
 
+bool Door::WaitForSameScreens(int timeout_ms) {
+  return PumpUntil(
+      [&] {
+        for (int row = 1; row <= 24; ++row) {
+          if (caller.Row(row) != sysop.Row(row)) return false;
+        }
+        return true;
+      },
+      timeout_ms);
+}
+
+bool Door::ReachMenu() {
+  constexpr char kPrompt[] = " Races Left]: ";
+  PumpUntil([&] { return caller.Contains(kPrompt) || caller.Contains("race(s) left."); }, 15000);
+  if (!caller.Contains(kPrompt)) {
+    if (!WaitForCaller("Hit [Any Key] to Continue...")) return false;
+    Send("\r");
+  }
+  return WaitForCaller(kPrompt);
+}
+
 bool Door::QuitFromMenu() {
-  if (!WaitForCaller(" Races Left]: ")) return false;
+  if (!ReachMenu()) return false;
   Send("q");
+  if (!WaitForCaller("Final statistics for") || !WaitForCaller("   Press any key...")) return false;
+  Send("k");
   return true;
 }
 

@@ -99,7 +99,14 @@ class Door {
   std::string line_bytes;        // every byte the caller received
   std::string error_output;      // the door's standard error
   std::string Describe() const;  // both screens and standard error, for failures
-  // Waits for the main menu's prompt and quits; false when it never came.
+  // Waits until rows 1 to 24 show the same characters to the caller and
+  // the sysop (the sysop's terminal is redrawn at the door's next wait).
+  bool WaitForSameScreens(int timeout_ms = 5000);
+  // Passes the title screen, if it is showing, and waits for the main
+  // menu's prompt; false when it never came.
+  bool ReachMenu();
+  // From the main menu through the farewell screen; false when a screen
+  // never came.
   bool QuitFromMenu();
 
  private:

@@ -12,13 +12,6 @@ using host::StartOptions;
 
 constexpr char kAnyKey[] = "Hit [Any Key] to Continue...";
 
-void ExpectSameCharacters(const Door& door) {
-  for (int row = 1; row <= 24; ++row) {
-    EXPECT_EQ(door.caller.Row(row), door.sysop.Row(row)) << "row " << row << "\n"
-                                                         << door.Describe();
-  }
-}
-
 TEST(Screens, CallerAndSysopSeeTheSameCharacters) {
   Door door;
   Caller caller;
@@ -30,7 +23,7 @@ TEST(Screens, CallerAndSysopSeeTheSameCharacters) {
   ASSERT_TRUE(door.WaitForCaller(kAnyKey)) << door.Describe();
   // The sysop's terminal is drawn top to bottom: the status line comes last.
   ASSERT_TRUE(door.WaitForSysop("2400 Baud on COM2")) << door.Describe();
-  ExpectSameCharacters(door);
+  EXPECT_TRUE(door.WaitForSameScreens()) << door.Describe();
   const std::string status = door.sysop.Row(25);
   EXPECT_EQ(status.substr(0, 4), "    ");
   EXPECT_NE(status.find("  Zarvo v3.00   User : Ann Caller"), std::string::npos) << status;
@@ -39,7 +32,7 @@ TEST(Screens, CallerAndSysopSeeTheSameCharacters) {
   door.Send("q");
   ASSERT_TRUE(door.WaitForCaller("Woof!")) << door.Describe();
   ASSERT_TRUE(door.WaitForSysop("Woof!")) << door.Describe();
-  ExpectSameCharacters(door);
+  EXPECT_TRUE(door.WaitForSameScreens()) << door.Describe();
   ASSERT_EQ(door.WaitForExit(), 0);
 }
 

@@ -46,7 +46,7 @@ void StartVisit(Door& door, const Board& board = {}) {
   StartOptions options;
   options.faketime = board.faketime;
   door.Start(options);
-  ASSERT_TRUE(door.WaitForCaller(kPrompt)) << door.Describe();
+  ASSERT_TRUE(door.ReachMenu()) << door.Describe();
 }
 
 // The lane the announcement names: Rex runs from the chosen gate.
@@ -106,8 +106,7 @@ void ExpectMinutes(const Door& door, int left, int used) {
 }
 
 void Quit(Door& door) {
-  ASSERT_TRUE(door.WaitForCaller(kPrompt)) << door.Describe();
-  door.Send("q");
+  ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
   EXPECT_TRUE(door.caller.Contains("Woof!"));
 }
@@ -125,8 +124,7 @@ TEST(MainMenu, ShowsTheTrackAndTheCommands) {
   door.Send("x\r7");
   door.Send("r");
   ASSERT_TRUE(door.WaitForCaller(kPrompt)) << door.Describe();
-  ASSERT_TRUE(door.WaitForSysop("Baud on COM1")) << door.Describe();
-  for (int row = 1; row <= 24; ++row) EXPECT_EQ(door.caller.Row(row), door.sysop.Row(row)) << row;
+  EXPECT_TRUE(door.WaitForSameScreens()) << door.Describe();
   door.Send("m");
   EXPECT_TRUE(door.WaitForCaller("Sorry, this is not a Multi-Node System.")) << door.Describe();
   EXPECT_TRUE(door.WaitForCaller("Main Menu Commands")) << door.Describe();
@@ -163,8 +161,7 @@ TEST(Race, TheScreenAgreesWithThePayOffAndTheFiles) {
     const size_t at = row.find(dog);
     ASSERT_NE(at, std::string::npos) << lane << "\n" << door.Describe();
   }
-  ASSERT_TRUE(door.WaitForSysop(kOutcomePrompt)) << door.Describe();
-  for (int row = 1; row <= 24; ++row) EXPECT_EQ(door.caller.Row(row), door.sysop.Row(row)) << row;
+  EXPECT_TRUE(door.WaitForSameScreens()) << door.Describe();
 
   door.Send("q");  // dismisses the outcome like any key
   ASSERT_TRUE(door.WaitForCaller("Option [9 Races Left]: ")) << door.Describe();
@@ -307,6 +304,10 @@ TEST(Limits, TimeUpAtTheTopOfATurn) {
   EXPECT_EQ(door.caller.Cells(1, 1, 7), "    ╓╥☺");
   ASSERT_TRUE(door.WaitForCaller("Press Any Key...")) << door.Describe();
   door.Send("k");
+  // The farewell follows the time-up screen.
+  ASSERT_TRUE(door.WaitForCaller("Final statistics for Ann Caller and Rex")) << door.Describe();
+  ASSERT_TRUE(door.WaitForCaller("   Press any key...")) << door.Describe();
+  door.Send("k");
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
   EXPECT_TRUE(door.caller.Contains("Closing this door program"));
   ExpectMinutes(door, 5, 15);
@@ -332,6 +333,7 @@ TEST(Limits, OutOfTimeAfterLosingTheWholeBalance) {
   ASSERT_TRUE(door.WaitForCaller("Press any key...")) << door.Describe();
   door.Send("k");
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_FALSE(door.caller.Contains("Final statistics"));  // no farewell
   ExpectMinutes(door, 0, 20);
 }
 

@@ -1,0 +1,188 @@
+#include "door/track/statistics.h"
+
+#include <cmath>
+#include <string>
+
+#include "door/terminal/input.h"
+#include "door/terminal/output.h"
+#include "door/visit/elapsed.h"
+#include "door/visit/minutes.h"
+#include "door/visit/visit_state.h"
+
+namespace {
+
+struct Lifetime {
+  int32_t races;
+  int32_t wins;
+  int32_t rate;
+};
+
+Lifetime LifetimeFigures() {
+  const int32_t races = RoundHalfAway(visit.player_record.lifetime_races);
+  const int32_t wins = RoundHalfAway(visit.player_record.lifetime_wins);
+  return {races, wins,
+          SuccessRate(visit.player_record.lifetime_races, visit.player_record.lifetime_wins)};
+}
+
+// A label in cyan, ": " in bright cyan, the value in white.
+void StatisticsLabel(int row, int column, const char* label) {
+  MoveCursor(row, column);
+  SetColour(kCyan);
+  SendText(label);
+  SetColour(kBrightCyan);
+  SendText(": ");
+  SetColour(kWhite);
+}
+
+void Unit(const char* unit) {
+  SetColour(kBrightCyan);
+  SendText(unit);
+}
+
+void Ratio(int row, const char* label, int16_t ratio) {
+  StatisticsLabel(row, 46, label);
+  SendNumber(ratio);
+  Unit(" to ");
+  SetColour(kWhite);
+  SendText("1");
+}
+
+// Right-aligned in three columns.
+std::string ThreeColumns(int value) {
+  std::string padding;
+  if (value < 100) padding += ' ';
+  if (value < 10) padding += ' ';
+  return padding + std::to_string(value);
+}
+
+void TimeLine(const char* label, int minutes) {
+  SetColour(kWhite);
+  SendText("       \xfe ");
+  SetColour(kCyan);
+  SendText(label);
+  SetColour(kBrightCyan);
+  SendText(ThreeColumns(minutes));
+  SetColour(kCyan);
+  SendLine(" Minutes");
+}
+
+void LifetimeLine(int row, const char* label, int32_t count) {
+  MoveCursor(row, 47);
+  SetColour(kWhite);
+  SendText("\xfe ");
+  SetColour(kCyan);
+  SendText(label);
+  SetColour(kBrightCyan);
+  SendText(std::to_string(count));
+}
+
+void ShowCredits() {
+  ClearScreen();
+  SetColour(kYellow);
+  SendCentred("Zarvo v" + visit.version_text + " by the Zarvo developers");
+  SetColour(kBrightCyan);
+  SendCentred("The grand-daddy of animated on-line entertainment!");
+  SetColour(kCyan);
+}
+
+}  // namespace
+
+int32_t RoundHalfAway(double value) {
+  return static_cast<int32_t>(std::round(value));
+}
+
+int32_t SuccessRate(double races, double wins) {
+  const int32_t rounded_races = RoundHalfAway(races);
+  if (rounded_races == 0) return 0;
+  return RoundHalfAway(static_cast<double>(RoundHalfAway(wins)) / rounded_races * 100.0);
+}
+
+const char* SignedFieldPadding(int value) {
+  if (value <= -100 || value >= 100) return value > 0 ? "+" : "";
+  if (value <= -10 || value >= 10) return value > 0 ? " +" : " ";
+  return value > 0 ? "  +" : value == 0 ? "   " : "  ";
+}
+
+void ShowGameStatistics() {
+  const Lifetime lifetime = LifetimeFigures();
+  MoveCursor(5, 26);
+  SetColour(kBrightBlue);
+  SendText("[[[");
+  SetColour(kYellow);
+  SendText(" Zarvo Game Statistics ");
+  SetColour(kBrightBlue);
+  SendText("]]]");
+
+  StatisticsLabel(7, 16, "Name of Dog   ");
+  SendText(visit.dog_name);
+  StatisticsLabel(8, 16, "Shape of Dog  ");
+  SendText(visit.dog_shape);
+  StatisticsLabel(9, 16, "Original Time ");
+  SendNumber(visit.minutes_left_at_entry);
+  Unit(" Minutes");
+  StatisticsLabel(10, 16, "Time Won/Loss ");
+  SendNumber(visit.net_minutes);
+  Unit(" Minutes");
+  StatisticsLabel(11, 16, "Time in Door  ");
+  SendNumber(ElapsedMinutes());
+  Unit(" Minutes");
+  Ratio(7, "Win PayOff   ", visit.win_ratio);
+  Ratio(8, "2nd PayOff   ", visit.second_ratio);
+  StatisticsLabel(9, 46, "Total Races  ");
+  SendText(std::to_string(lifetime.races));
+  StatisticsLabel(10, 46, "Races Won    ");
+  SendText(std::to_string(lifetime.wins));
+  StatisticsLabel(11, 46, "Success Rate ");
+  SendText(std::to_string(lifetime.rate));
+  Unit("%");
+  SetColour(kWhite);
+  SendTextAt(16, 30, "   Press any key...");
+}
+
+void ShowFarewell() {
+  ClearMenuArea();
+  ClearMessageLine();
+  ClearUpperRows();
+  const int16_t elapsed = ElapsedMinutes();
+  MoveCursor(1, 1);
+  SetColour(kWhite);
+  SendCentred(" Thanks for using The Zarvo Door!  Please come again soon! ");
+  SendLine("");
+  SetColour(kGreen);
+  MoveCursor(3, 1);
+  SendCentred(visit.dog_shape + " Final statistics for " + visit.caller_name + " and " +
+              visit.dog_name + " " + visit.dog_shape + " ");
+  SetColour(kBrightCyan);
+  MoveCursor(4, 7);
+  SendText(std::string(66, '\xc4'));
+  SendLine("");
+  SendLine("");
+  SendLine("");
+
+  TimeLine("Original Time Left  :  ", visit.minutes_left_at_entry);
+  TimeLine("Present Time Left   :  ", TimeBalance());
+  TimeLine("Time Spent in Door  :  ", elapsed);
+  SendLine("                               \xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd");
+  const int winnings = visit.net_minutes - elapsed;
+  SendText("            Winnings/Losses  : ");
+  SetColour(kBrightCyan);
+  SendText(std::string(SignedFieldPadding(winnings)) + std::to_string(winnings));
+  SetColour(kCyan);
+  SendLine(" Minutes");
+
+  const Lifetime lifetime = LifetimeFigures();
+  LifetimeLine(7, "Lifetime Races    : ", lifetime.races);
+  LifetimeLine(8, "Total Races Won   : ", lifetime.wins);
+  LifetimeLine(9, "Total Races Lost  : ", lifetime.races - lifetime.wins);
+  SetColour(kCyan);
+  SendTextAt(10, 68, "\xcd\xcd\xcd\xcd");
+  SendTextAt(11, 53, "Success Rate  : ");
+  SetColour(kBrightCyan);
+  SendText(std::to_string(lifetime.rate));
+  SetColour(kCyan);
+  SendText("%");
+  SetColour(kWhite);
+  SendTextAt(16, 30, "   Press any key...");
+  WaitKey();
+  ShowCredits();
+}

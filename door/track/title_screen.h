@@ -1,0 +1,4 @@
+// The title screen that greets every caller once at the start of a visit.
+#pragma once
+
+void ShowTitleScreen();
