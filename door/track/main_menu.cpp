@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "door/kennel/dog_naming.h"
+#include "door/kennel/shape_editor.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
 #include "door/track/limits.h"
@@ -127,6 +129,24 @@ void MultiNodeRoom(bool* full_redraw) {
   visit.last_key = 0;
 }
 
+// A question on the message line whose default is yes: only N declines.
+// The answer is echoed after it; a no puts the menu title back.
+bool Confirmed(int column, const char* question, bool* full_redraw) {
+  SetColour(kWhite);
+  SendTextAt(16, column, question);
+  WaitKey();
+  const bool yes = visit.last_key != 'N' && visit.last_key != 'n';
+  visit.last_key = 0;
+  SendText(yes ? "Yes" : "No");
+  if (!yes) {
+    *full_redraw = false;
+    SetColour(kYellow);
+    ClearMessageLine();
+    MenuTitle();
+  }
+  return yes;
+}
+
 // Help, Information and Statistics: a screen in the pop-up panel until a
 // key; the command list stays, so only the prompt is written again.
 void ShowInPanel(void (*screen)(), bool* full_redraw) {
@@ -186,11 +206,19 @@ void RunMainMenu() {
       case 'S':
         ShowInPanel(ShowGameStatistics, &full_redraw);
         break;
-      default:
-        // The Editor and Name Dog join with the kennel; the command list
-        // stays on the screen meanwhile.
-        full_redraw = false;
-        visit.last_key = 0;
+      case 'E':
+        if (Confirmed(26, "Enter Doggie Editor (Y/n)? ", &full_redraw)) {
+          ClearMessageLine();
+          EditDogShape();
+          DrawTrackScreen();
+        }
+        break;
+      case 'N':
+        if (Confirmed(27, "Re-Name Your Dog (Y/n)? ", &full_redraw)) {
+          ClearUpperRows();
+          ChangeDogName();
+          DrawTrackScreen();
+        }
         break;
     }
   }

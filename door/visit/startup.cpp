@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "door/kennel/dog_naming.h"
 #include "door/terminal/fossil.h"
 #include "door/terminal/output.h"
 #include "door/track/main_menu.h"
@@ -103,6 +104,10 @@ void RunVisit(int argc, char** argv) {
   ShowTitleScreen();
   FindPlayer();
   if (visit.dog_name != kNoDogYet) visit.player_record_known = true;
+  if (visit.dog_name == kNoDogYet) {
+    IntroduceNewPlayer();
+    visit.player_record_known = true;
+  }
   ClearScreen();
   DrawVersionBox();
   DrawTrackScreen();

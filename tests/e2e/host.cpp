@@ -391,14 +391,31 @@ bool Door::WaitForSameScreens(int timeout_ms) {
       timeout_ms);
 }
 
-bool Door::ReachMenu() {
+bool Door::ReachMenu(const std::string& dog) {
   constexpr char kPrompt[] = " Races Left]: ";
-  PumpUntil([&] { return caller.Contains(kPrompt) || caller.Contains("race(s) left."); }, 15000);
-  if (!caller.Contains(kPrompt)) {
-    if (!WaitForCaller("Hit [Any Key] to Continue...")) return false;
-    Send("\r");
+  constexpr char kTitle[] = "race(s) left.";
+  constexpr char kNamePrompt[] = "Please enter a name for your dog [12 Chars MAX]: ";
+  bool title_passed = false;
+  bool dog_named = false;
+  for (;;) {
+    PumpUntil(
+        [&] {
+          return caller.Contains(kPrompt) || (!title_passed && caller.Contains(kTitle)) ||
+                 (!dog_named && caller.Contains(kNamePrompt));
+        },
+        15000);
+    if (caller.Contains(kPrompt)) return true;
+    if (!dog_named && caller.Contains(kNamePrompt)) {
+      Send(dog + "\r");
+      dog_named = true;
+    } else if (!title_passed && caller.Contains(kTitle)) {
+      if (!WaitForCaller("Hit [Any Key] to Continue...")) return false;
+      Send("\r");
+      title_passed = true;
+    } else {
+      return false;
+    }
   }
-  return WaitForCaller(kPrompt);
 }
 
 bool Door::QuitFromMenu() {

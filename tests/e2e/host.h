@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <concepts>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -42,7 +43,9 @@ std::string PlaceholderRecord();
 struct Labelled {
   const char* label;
 };
-inline void PrintTo(const Labelled& test, std::ostream* out) {
+template <typename Case>
+  requires std::derived_from<Case, Labelled>
+void PrintTo(const Case& test, std::ostream* out) {
   *out << test.label;
 }
 struct CaseName {
@@ -102,9 +105,9 @@ class Door {
   // Waits until rows 1 to 24 show the same characters to the caller and
   // the sysop (the sysop's terminal is redrawn at the door's next wait).
   bool WaitForSameScreens(int timeout_ms = 5000);
-  // Passes the title screen, if it is showing, and waits for the main
-  // menu's prompt; false when it never came.
-  bool ReachMenu();
+  // Passes the title screen and, for a new caller, names his dog `dog`;
+  // then waits for the main menu's prompt. False when it never came.
+  bool ReachMenu(const std::string& dog = "Rex");
   // From the main menu through the farewell screen; false when a screen
   // never came.
   bool QuitFromMenu();

@@ -52,7 +52,8 @@ TEST_P(Refusals, ShowTheFirstFailedCheckThenCloseAndSave) {
   // Nothing was won or lost: the BBS gets its record back byte for byte.
   EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);
   EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Ann Caller", 10));
-  EXPECT_EQ(door.DoorFile("ZARVO.NAM").size(), 65u);
+  // A refused caller never reaches his dog; one who may play gets his record.
+  EXPECT_EQ(door.DoorFile("ZARVO.NAM").size(), *test.shown != '\0' ? 65u : 130u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -136,14 +136,9 @@ TEST(DailyReset, FirstStartCreatesThePlayerAndDateFiles) {
   ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
   EXPECT_EQ(door.DoorFile("ZARVO.DAT"), "5\r\n");
-  const std::string names = door.DoorFile("ZARVO.NAM");
-  ASSERT_EQ(names.size(), 65u);
-  EXPECT_EQ(names.substr(0, 11),
-            "\x0a"
-            "Dummy User");
-  EXPECT_EQ(names.substr(36, 10),
-            "\x09"
-            "Dummy Dog");
+  // The placeholder, then the new caller's record.
+  EXPECT_EQ(door.DoorFile("ZARVO.NAM"),
+            host::PlaceholderRecord() + host::PlayerRecord("Ann Caller", "Rex", 0, 0));
 }
 
 struct ResetCase : host::Labelled {

@@ -1,0 +1,124 @@
+#include "door/kennel/dog_naming.h"
+
+#include <string>
+
+#include "common/file_io.h"
+#include "door/terminal/input.h"
+#include "door/terminal/output.h"
+#include "door/visit/program_exit.h"
+#include "door/visit/records.h"
+#include "door/visit/visit_state.h"
+#include "platform/clock.h"
+
+namespace {
+
+const std::string kPlayerFile = "ZARVO.NAM";
+
+void Text(Colour colour, const std::string& text) {
+  SetColour(colour);
+  SendText(text);
+}
+
+void Line(Colour colour, const std::string& text) {
+  SetColour(colour);
+  SendLine(text);
+}
+
+void Introduction() {
+  ClearScreen();
+  MoveCursor(1, 1);
+  Text(kCyan, "     Hello there ");
+  Text(kBrightCyan, "NEW");
+  Line(kCyan, " Zarvo user!  The Zarvo door is a very unique door");
+  SendLine("     that will allow you to bet your System Time on an animated dog");
+  SendText("     race.  This track is configured to allow you ");
+  SetColour(kBrightCyan);
+  SendNumber(visit.max_races_per_day);
+  Line(kCyan, " races per day.");
+  SendText("     If you win more than ");
+  SetColour(kBrightCyan);
+  SendNumber(visit.max_win_per_day);
+  Line(kCyan, " minutes in any single visit to the track,");
+  SendLine("     you will exceed this track's limit and be shut off from the");
+  SendLine("     regular racing room.");
+  if (visit.multi_node) {
+    SendLine("");
+    SendLine("     Since this is a multi-node system, you will be able to enter the");
+    SendLine("     Multi-Node room of Zarvo and race against an opposite node!");
+    SendLine("     However, such a race will be a friendly match between users.  No");
+    SendLine("     time is bet on the race.");
+  }
+  SendLine("");
+  SendLine("     Now is the time for you to be given a dog!  You will give the dog");
+  SendLine("     a name and will be allowed to modify the shape of him/her later.");
+  SendLine("     The shape of the dog, along with lifetime achievement stats, will");
+  SendLine("     be saved after exiting.  Your dog shape will be unique to the");
+  SendLine("     other generic dogs.");
+  SendLine("");
+  Text(kYellow, "     Note");
+  Text(kWhite, ":");
+  Text(kCyan, " Dog names are saved ");
+  Text(kBrightCyan, "EXACTLY");
+  Line(kCyan, " as entered.");
+  SendLine("");
+}
+
+void NamePrompt(const char* before, const char* limit) {
+  Text(kCyan, before);
+  Text(kBrightCyan, "[");
+  Text(kWhite, limit);
+  Text(kBrightCyan, "]");
+  Text(kWhite, ": ");
+  SetColour(kYellow);
+  ReadText();
+}
+
+}  // namespace
+
+void IntroduceNewPlayer() {
+  Introduction();
+  do {
+    visit.input_line.clear();
+    NamePrompt("     Please enter a name for your dog ", "12 Chars MAX");
+    SendLine("");
+  } while (visit.input_line.empty());
+
+  PlayerRecord record;
+  record.owner_name = Cut(visit.caller_name, kNameWidth);
+  record.dog_name = Cut(visit.input_line, kDogNameWidth);
+  record.dog_shape = visit.standard_dog_shape;
+  visit.dog_name = record.dog_name;
+  CheckFile(common::AppendRecord(kPlayerFile, EncodePlayerRecord(record), &visit.player_slot),
+            kPlayerFile);
+  visit.player_record = record;
+}
+
+void ChangeDogName() {
+  MoveCursor(1, 1);
+  Line(kBrightCyan, "                       Doggie Name Change Procedure");
+  Line(kYellow, "                     " + std::string(32, '\xc4'));
+  SendLine("");
+  Line(kCyan, "          Although your dog may not like it, the owner is entitled");
+  SendLine("          to change the name of his/her dog as he wishes.  If all");
+  SendLine("          goes well, the dog will not get confused with the new");
+  SendLine("          name.");
+  SendLine("");
+  Text(kYellow, "          Note");
+  Text(kWhite, ":");
+  Text(kCyan, " Simply pressing [Enter] will keep name as ");
+  Text(kBrightCyan, visit.dog_name);
+  Line(kCyan, ".");
+  SendLine("");
+  Text(kCyan, "          Please enter ");
+  Text(kBrightCyan, "NEW");
+  NamePrompt(" name ", "12 Chars Max");
+  if (!visit.input_line.empty()) visit.dog_name = Cut(visit.input_line, kDogNameWidth);
+  visit.player_record.dog_name = visit.dog_name;
+  visit.player_record.owner_name = visit.caller_name;
+  SendLine("");
+  SendLine("");
+  Text(kBrightCyan, "          " + visit.dog_name);
+  Text(kCyan, " is now ready to race!");
+  platform::Delay(1500);
+  ClearUpperRows();
+}

@@ -1,0 +1,174 @@
+#include "door/kennel/shape_editor.h"
+
+#include <cctype>
+#include <string>
+
+#include "door/terminal/input.h"
+#include "door/terminal/output.h"
+#include "door/track/limits.h"
+#include "door/visit/elapsed.h"
+#include "door/visit/visit_state.h"
+
+namespace {
+
+struct Pick {
+  char key;
+  uint8_t character;
+};
+
+// Six rows by seven columns on the screen, filled column by column.
+constexpr Pick kPicks[42] = {
+    {'A', 1},   {'B', 2},   {'C', 4},   {'D', 15},  {'E', 174}, {'F', 175}, {'G', 176},
+    {'H', 177}, {'I', 178}, {'J', 179}, {'K', 187}, {'L', 191}, {'M', 194}, {'N', 195},
+    {'O', 196}, {'P', 198}, {'Q', 199}, {'R', 201}, {'S', 203}, {'T', 204}, {'U', 205},
+    {'V', 209}, {'W', 210}, {'X', 213}, {'Y', 214}, {'Z', 218}, {'!', 219}, {'@', 220},
+    {'#', 221}, {'$', 222}, {'%', 223}, {'^', 224}, {'&', 228}, {'*', 232}, {'"', 236},
+    {'=', 238}, {'+', 240}, {';', 241}, {':', 242}, {'.', 247}, {',', 249}, {'/', 254},
+};
+
+constexpr int kPickRows[6] = {4, 6, 8, 10, 12, 14};
+constexpr int kPickColumns[7] = {4, 15, 26, 37, 48, 59, 70};
+
+constexpr uint8_t kNormalDog[3] = {214, 210, 1};
+constexpr uint8_t kReverseDog[3] = {1, 210, 183};
+
+struct Command {
+  int row;
+  int column;
+  char key;
+  const char* label;
+};
+
+constexpr Command kCommands[] = {
+    {19, 33, '1', " Change Dog Head"},    {20, 33, '2', " Change Dog Body"},
+    {21, 33, '3', " Change Dog Tail"},    {19, 54, '4', " Set to Normal Dog"},
+    {20, 54, '5', " Set to Reverse Dog"}, {21, 54, '6', " Quit Editor"},
+};
+
+// Tail, body and head are shape characters 0, 1 and 2; commands 1 to 3
+// change head, body and tail.
+constexpr const char* kPartNames[3] = {"head", "body", "tail"};
+constexpr int kPartIndex[3] = {2, 1, 0};
+
+void DrawPickerEntry(char key, uint8_t character) {
+  SetColour(kCyan);
+  SendText("[");
+  SetColour(kBrightCyan);
+  SendText(std::string(1, key));
+  SetColour(kCyan);
+  SendText("] ");
+  SetColour(kWhite);
+  SendText(std::string(1, static_cast<char>(character)));
+}
+
+void DrawEditor() {
+  ClearMenuArea();
+  ClearUpperRows();
+  MoveCursor(1, 1);
+  SetColour(kBrightBlue);
+  SendCentred("\xda\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xbf    ");  // ┌───────┐
+  SendCentred("\xb3       \xb3    ");                       // │       │
+  SendCentred("\xc0\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xd9    ");  // └───────┘
+  for (int index = 0; index < 42; ++index) {
+    MoveCursor(kPickRows[index % 6], kPickColumns[index / 6]);
+    DrawPickerEntry(kPicks[index].key, kPicks[index].character);
+  }
+  for (const Command& command : kCommands) {
+    MoveCursor(command.row, command.column);
+    SetColour(kCyan);
+    SendText("[");
+    SetColour(kWhite);
+    SendText(std::string(1, command.key));
+    SetColour(kCyan);
+    SendText("]");
+    SetColour(kBrightCyan);
+    SendText(command.label);
+  }
+}
+
+void DrawPrompt(int16_t elapsed) {
+  MoveCursor(23, 35);
+  SetColour(kCyan);
+  SendText("Option ");
+  SetColour(kBrightCyan);
+  SendText("[");
+  SetColour(kWhite);
+  SendNumber(static_cast<int16_t>(visit.minutes_left_at_entry - elapsed));
+  SendText(" (Actual) Min Left");
+  SetColour(kBrightCyan);
+  SendText("]");
+  SetColour(kWhite);
+  SendText(":");
+}
+
+void StoreShape() {
+  const auto& shape = visit.shape_characters;
+  visit.dog_shape = std::string(shape.begin(), shape.end());
+  visit.player_record.dog_shape = visit.dog_shape;
+}
+
+void SetDog(const uint8_t (&dog)[3]) {
+  for (int index = 0; index < 3; ++index) visit.shape_characters[index] = dog[index];
+}
+
+void ChangePart(int command) {
+  visit.last_key = 0;
+  SetColour(kYellow);
+  SendTextAt(16, 15,
+             std::string("Enter the corresponding LETTER or SYMBOL for the ") +
+                 kPartNames[command - 1] + "...");
+  WaitKey();
+  const uint8_t key = static_cast<uint8_t>(toupper(visit.last_key));
+  SendText(std::string(1, static_cast<char>(key)));
+  ClearMessageLine();
+  const int character = PickedCharacter(key);
+  if (character >= 0)
+    visit.shape_characters[kPartIndex[command - 1]] = static_cast<uint8_t>(character);
+}
+
+int WaitForCommand() {
+  for (;;) {
+    WaitKey();
+    if (visit.last_key >= '1' && visit.last_key <= '6') return visit.last_key - '0';
+  }
+}
+
+}  // namespace
+
+int PickedCharacter(uint8_t key) {
+  const auto upper = static_cast<char>(toupper(key));
+  for (const Pick& pick : kPicks) {
+    if (pick.key == upper) return pick.character;
+  }
+  return -1;
+}
+
+void EditDogShape() {
+  for (int index = 0; index < 3 && index < static_cast<int>(visit.dog_shape.size()); ++index) {
+    visit.shape_characters[index] = static_cast<uint8_t>(visit.dog_shape[index]);
+  }
+  DrawEditor();
+  for (;;) {
+    const int16_t elapsed = ElapsedMinutes();
+    if (elapsed >= visit.minutes_left_at_entry) ShowTimeUp();
+    DrawPrompt(elapsed);
+    SetColour(kYellow);
+    SendTextAt(16, 29, "Doggie Editor Commands");
+    visit.last_key = 0;
+    StoreShape();
+    SetColour(kWhite);
+    SendTextAt(2, 38, visit.dog_shape);
+    const int command = WaitForCommand();
+    if (command <= 3) {
+      ChangePart(command);
+    } else if (command == 4) {
+      SetDog(kNormalDog);
+    } else if (command == 5) {
+      SetDog(kReverseDog);
+    } else {
+      break;
+    }
+  }
+  ClearMenuArea();
+  ClearUpperRows();
+}
