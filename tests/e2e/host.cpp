@@ -38,11 +38,6 @@ void SetCloseOnExec(int fd) {
   fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
-int64_t NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 std::string MakeScratch() {
   std::string pattern = (fs::temp_directory_path() / "zarvo-e2e-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
@@ -333,16 +328,8 @@ void Door::Pump(int timeout_ms) {
   Reap(false);
 }
 
-template <typename Done>
-bool Door::PumpUntil(Done done, int timeout_ms) {
-  const int64_t deadline = NowMs() + timeout_ms;
-  for (;;) {
-    if (done()) return true;
-    const int64_t now = NowMs();
-    if (now >= deadline) return false;
-    if (exit_status_ >= 0 && line_fd_ < 0 && sysop_fd_ < 0 && error_fd_ < 0) return done();
-    Pump(static_cast<int>(std::min<int64_t>(deadline - now, 50)));
-  }
+bool Door::Finished() const {
+  return exit_status_ >= 0 && line_fd_ < 0 && sysop_fd_ < 0 && error_fd_ < 0;
 }
 
 bool Door::WaitForCaller(std::string_view text, int timeout_ms) {

@@ -5,8 +5,10 @@
 
 #include <sys/types.h>
 
-#include <cstdint>
+#include <algorithm>
+#include <chrono>
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -44,7 +46,7 @@ struct Labelled {
   const char* label;
 };
 template <typename Case>
-  requires std::derived_from<Case, Labelled>
+requires std::derived_from<Case, Labelled>
 void PrintTo(const Case& test, std::ostream* out) {
   *out << test.label;
 }
@@ -105,6 +107,19 @@ class Door {
   // Waits until rows 1 to 24 show the same characters to the caller and
   // the sysop (the sysop's terminal is redrawn at the door's next wait).
   bool WaitForSameScreens(int timeout_ms = 5000);
+  // Reads the door's output until `done` holds, for at most `timeout_ms`.
+  template <typename Done>
+  bool PumpUntil(Done done, int timeout_ms = 5000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+      if (done()) return true;
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) return false;
+      if (Finished()) return done();
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+      Pump(static_cast<int>(std::min<int64_t>(left.count(), 50)));
+    }
+  }
   // Passes the title screen and, for a new caller, names his dog `dog`;
   // then waits for the main menu's prompt. False when it never came.
   bool ReachMenu(const std::string& dog = "Rex");
@@ -115,8 +130,8 @@ class Door {
  private:
   void Pump(int timeout_ms);
   void Reap(bool block);
-  template <typename Done>
-  bool PumpUntil(Done done, int timeout_ms);
+  // The door has ended and all its output is read.
+  bool Finished() const;
 
   std::string base_directory_;  // removed at the end when owned
   std::string door_directory_;

@@ -1,0 +1,157 @@
+// The caller's dog through the real door: the introduction that gives a new
+// caller his dog, renaming, and the shape editor.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/host.h"
+
+namespace {
+
+using host::Door;
+
+constexpr char kPrompt[] = " Races Left]: ";
+constexpr char kNamePrompt[] = "     Please enter a name for your dog [12 Chars MAX]: ";
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+void PassTitle(Door& door) {
+  ASSERT_TRUE(door.WaitForCaller("race(s) left.")) << door.Describe();
+  ASSERT_TRUE(door.WaitForCaller("Hit [Any Key] to Continue...")) << door.Describe();
+  door.Send("\r");
+}
+
+void StartWithConfig(Door& door, const std::string& max_races, const std::string& max_win,
+                     const std::string& nodes) {
+  std::vector<std::string> lines = host::DefaultConfigLines();
+  lines[1] = max_races;
+  lines[2] = max_win;
+  lines[7] = nodes;
+  door.WriteDoorFile("ZARVO.CFG", host::TextFile(lines));
+  door.Start();
+  PassTitle(door);
+  ASSERT_TRUE(door.WaitForCaller(kNamePrompt)) << door.Describe();
+}
+
+TEST(NewPlayer, TheIntroductionGivesHimADogNamedExactly) {
+  Door door;
+  StartWithConfig(door, "7", "45", "1");
+  EXPECT_EQ(door.caller.Cells(1, 1, 71),
+            "     Hello there NEW Zarvo user!  The Zarvo door is a very unique door ");
+  EXPECT_TRUE(
+      door.caller.Contains("     race.  This track is configured to allow you 7 races per day."));
+  EXPECT_TRUE(door.caller.Contains(
+      "     If you win more than 45 minutes in any single visit to the track,"));
+  EXPECT_FALSE(door.caller.Contains("multi-node"));
+  EXPECT_EQ(door.caller.Cells(8, 1, 21), "     Now is the time ");
+  EXPECT_TRUE(door.caller.Contains("     Note: Dog names are saved EXACTLY as entered."));
+  door.Send("\r");  // an empty name asks again
+  door.Send("speedy  Gonzales\r");
+  ASSERT_TRUE(door.WaitForCaller(kPrompt)) << door.Describe();
+  ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(Count(door.line_bytes, "Please enter a name for your dog"), 2u);
+  EXPECT_NE(door.line_bytes.find("Final statistics for Ann Caller and speedy  Gonz "),
+            std::string::npos);
+  EXPECT_EQ(door.DoorFile("ZARVO.NAM"),
+            host::PlaceholderRecord() + host::PlayerRecord("Ann Caller", "speedy  Gonz", 0, 0));
+}
+
+TEST(NewPlayer, AMultiNodeBoardTellsOfTheRoom) {
+  Door door;
+  StartWithConfig(door, "10", "60", "2");
+  EXPECT_TRUE(door.caller.Contains(
+      "     Since this is a multi-node system, you will be able to enter the"));
+  EXPECT_TRUE(door.caller.Contains("     time is bet on the race."));
+  door.Send("Rex\r");
+  ASSERT_TRUE(door.WaitForCaller(kPrompt)) << door.Describe();
+  ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+}
+
+void StartWithRex(Door& door) {
+  door.WriteDoorFile("ZARVO.NAM", host::PlaceholderRecord() +
+                                      host::PlayerRecord("Ann Caller", "Rex", 3, 1, "o=>"));
+  door.Start();
+  ASSERT_TRUE(door.ReachMenu()) << door.Describe();
+}
+
+TEST(Renaming, EnterKeepsTheNameAndANewOneIsCut) {
+  Door door;
+  StartWithRex(door);
+  door.Send("n");
+  ASSERT_TRUE(door.WaitForCaller("Re-Name Your Dog (Y/n)? ")) << door.Describe();
+  door.Send("n");
+  ASSERT_TRUE(door.WaitForCaller("Main Menu Commands")) << door.Describe();
+  EXPECT_NE(door.line_bytes.find("Re-Name Your Dog (Y/n)? No"), std::string::npos);
+
+  door.Send("N\r");
+  ASSERT_TRUE(door.WaitForCaller("Doggie Name Change Procedure")) << door.Describe();
+  EXPECT_TRUE(
+      door.caller.Contains("          Note: Simply pressing [Enter] will keep name as Rex."));
+  EXPECT_TRUE(door.caller.Contains("          Please enter NEW name [12 Chars Max]: "));
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitForCaller("          Rex is now ready to race!")) << door.Describe();
+  ASSERT_TRUE(door.WaitForCaller(kPrompt)) << door.Describe();
+
+  door.Send("ny");
+  ASSERT_TRUE(door.WaitForCaller("Please enter NEW name")) << door.Describe();
+  door.Send("Lightning Bolt\r");
+  ASSERT_TRUE(door.WaitForCaller("          Lightning Bo is now ready to race!"))
+      << door.Describe();
+  ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(
+      door.DoorFile("ZARVO.NAM"),
+      host::PlaceholderRecord() + host::PlayerRecord("Ann Caller", "Lightning Bo", 3, 1, "o=>"));
+}
+
+TEST(ShapeEditor, PicksPartsFromTheTableAndStoresTheShape) {
+  Door door;
+  StartWithRex(door);
+  door.Send("e");
+  ASSERT_TRUE(door.WaitForCaller("Enter Doggie Editor (Y/n)? ")) << door.Describe();
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitForCaller("Doggie Editor Commands")) << door.Describe();
+  EXPECT_EQ(door.caller.Cells(4, 4, 5), "[A] ☺");
+  EXPECT_EQ(door.caller.Cells(14, 70, 5), "[/] ■");
+  EXPECT_EQ(door.caller.Cells(12, 59, 5), "[\"] ∞");
+  EXPECT_EQ(door.caller.Cells(1, 35, 9), "┌───────┐");
+  EXPECT_EQ(door.caller.Cells(2, 38, 3), "o=>");
+  EXPECT_EQ(door.caller.Cells(23, 35, 30), "Option [60 (Actual) Min Left]:");
+  EXPECT_EQ(door.caller.Cells(21, 54, 15), "[6] Quit Editor");
+
+  struct Step {
+    const char* keys;
+    const char* shape;
+  } steps[] = {
+      {"1y", "o=╓"},  // y or Y picks 214 for the head
+      {"25", "o=╓"},  // 5 is no key of the table: the body stays
+      {"3!", "█=╓"}, {"5", "☺╥╖"}, {"4", "╓╥☺"}, {"1%", "╓╥▀"},
+  };
+  for (const Step& step : steps) {
+    door.Send(step.keys);
+    ASSERT_TRUE(door.WaitForCaller(std::string("Doggie Editor Commands"))) << door.Describe();
+    EXPECT_TRUE(door.PumpUntil([&] { return door.caller.Cells(2, 38, 3) == step.shape; }))
+        << step.keys << "\n"
+        << door.Describe();
+  }
+  EXPECT_NE(door.line_bytes.find("Enter the corresponding LETTER or SYMBOL for the body...5"),
+            std::string::npos);
+  EXPECT_NE(door.line_bytes.find("Enter the corresponding LETTER or SYMBOL for the head...Y"),
+            std::string::npos);
+  door.Send("6");
+  ASSERT_TRUE(door.WaitForCaller(kPrompt)) << door.Describe();
+  EXPECT_TRUE(door.caller.Contains("The Barkmoor BBS Dog Track!"));
+  ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(
+      door.DoorFile("ZARVO.NAM"),
+      host::PlaceholderRecord() + host::PlayerRecord("Ann Caller", "Rex", 3, 1, "\xd6\xd2\xdf"));
+}
+
+}  // namespace
