@@ -61,5 +61,7 @@ int ConsoleKeyboardFd();
 void ConsoleTakeKeys(short revents);
 // True once the sysop's terminal has gone away.
 bool ConsoleLost();
+// The text cursor: hidden, or shown as the terminal had it at start.
+void ConsoleShowCursor(bool visible);
 
 }  // namespace platform

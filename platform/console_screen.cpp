@@ -33,6 +33,7 @@ struct Terminal {
   bool lost = false;
   bool sixteen_colours = false;
   bool colour = false;
+  bool cursor_visible = true;
   Cell shown[kScreenRows][kScreenColumns];
   bool shown_valid = false;
   std::deque<uint8_t> keys;
@@ -57,6 +58,21 @@ constexpr ScanKey kScanKeys[] = {
 };
 
 constexpr uint8_t kAltXScanCode = 45;
+
+// Terminals that ignore the keypad mode send the plain ANSI sequences.
+struct PlainKey {
+  const char* sequence;
+  int curses_key;
+};
+
+constexpr PlainKey kPlainKeys[] = {
+    {"\x1b[A", KEY_UP},     {"\x1b[B", KEY_DOWN},    {"\x1b[C", KEY_RIGHT},  {"\x1b[D", KEY_LEFT},
+    {"\x1b[H", KEY_HOME},   {"\x1b[F", KEY_END},     {"\x1b[1~", KEY_HOME},  {"\x1b[4~", KEY_END},
+    {"\x1b[2~", KEY_IC},    {"\x1b[3~", KEY_DC},     {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE},
+    {"\x1b[11~", KEY_F(1)}, {"\x1b[12~", KEY_F(2)},  {"\x1b[13~", KEY_F(3)}, {"\x1b[14~", KEY_F(4)},
+    {"\x1b[15~", KEY_F(5)}, {"\x1b[17~", KEY_F(6)},  {"\x1b[18~", KEY_F(7)}, {"\x1b[19~", KEY_F(8)},
+    {"\x1b[20~", KEY_F(9)}, {"\x1b[21~", KEY_F(10)},
+};
 
 // /dev/tty names the controlling terminal without being it, so ask the
 // descriptor whether our session owns it.
@@ -127,6 +143,7 @@ void StartCurses(int in_fd, int out_fd) {
   nodelay(stdscr, TRUE);
   meta(stdscr, TRUE);
   set_escdelay(25);
+  for (const PlainKey& key : kPlainKeys) define_key(key.sequence, key.curses_key);
   SetUpColours();
   terminal.keyboard_fd = fileno(terminal.in);
   terminal.shown_valid = false;
@@ -240,6 +257,7 @@ void ConsoleRender() {
   const int row = ConsoleCursorRowAbsolute();
   const int column = ConsoleCursorColumnAbsolute();
   wmove(stdscr, row - 1, column - 1);
+  curs_set(terminal.cursor_visible ? 1 : 0);
   wrefresh(stdscr);
 }
 
@@ -288,6 +306,10 @@ void ConsoleTakeKeys(short revents) {
 
 bool ConsoleLost() {
   return terminal.lost;
+}
+
+void ConsoleShowCursor(bool visible) {
+  terminal.cursor_visible = visible;
 }
 
 }  // namespace platform

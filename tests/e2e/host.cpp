@@ -216,7 +216,7 @@ void Door::Start(const StartOptions& options) {
   if (pipe2(error_pipe, O_CLOEXEC) != 0) std::abort();
   error_fd_ = error_pipe[0];
 
-  std::vector<std::string> arguments = {ZARVO_BINARY};
+  std::vector<std::string> arguments = {options.program};
   if (options.drop_argument) arguments.push_back(drop_directory_);
   for (const std::string& argument : options.extra_arguments) arguments.push_back(argument);
   std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8",

@@ -69,6 +69,7 @@ struct StartOptions {
   int sysop_columns = 80;
   int sysop_rows = 25;
   std::vector<std::string> extra_arguments;
+  std::string program = ZARVO_BINARY;  // or ZVCONFIG_BINARY
 };
 
 class Door {
