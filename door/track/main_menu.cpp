@@ -5,6 +5,7 @@
 
 #include "door/kennel/dog_naming.h"
 #include "door/kennel/shape_editor.h"
+#include "door/multinode/room.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
 #include "door/track/limits.h"
@@ -118,17 +119,6 @@ void Play(bool* full_redraw) {
   visit.last_key = 0;
 }
 
-void MultiNodeRoom(bool* full_redraw) {
-  SetColour(kWhite);
-  if (!visit.multi_node) {
-    RefuseCommand(22, "Sorry, this is not a Multi-Node System.", full_redraw);
-  } else {
-    // The room comes with the multi-node files; until then the menu stays.
-    *full_redraw = false;
-  }
-  visit.last_key = 0;
-}
-
 // A question on the message line whose default is yes: only N declines.
 // The answer is echoed after it; a no puts the menu title back.
 bool Confirmed(int column, const char* question, bool* full_redraw) {
@@ -145,6 +135,22 @@ bool Confirmed(int column, const char* question, bool* full_redraw) {
     MenuTitle();
   }
   return yes;
+}
+
+void MultiNodeRoom(bool* full_redraw) {
+  SetColour(kWhite);
+  if (!visit.multi_node) {
+    RefuseCommand(22, "Sorry, this is not a Multi-Node System.", full_redraw);
+  } else if (visit.node_text != "1" && visit.node_text != "2") {
+    RefuseCommand(11, "You must be on Node #1 or Node #2 to use Multi-Node Functions", full_redraw);
+  } else if (Confirmed(26, "Enter Multi-Node Room (Y/n)? ", full_redraw)) {
+    ClearMenuArea();
+    ClearMessageLine();
+    ClearUpperRows();
+    EnterRoom();
+    DrawTrackScreen();
+  }
+  visit.last_key = 0;
 }
 
 // Help, Information and Statistics: a screen in the pop-up panel until a

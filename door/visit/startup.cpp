@@ -5,6 +5,7 @@
 #include <string>
 
 #include "door/kennel/dog_naming.h"
+#include "door/multinode/node_files.h"
 #include "door/terminal/fossil.h"
 #include "door/terminal/output.h"
 #include "door/track/main_menu.h"
@@ -84,6 +85,7 @@ void RunVisit(int argc, char** argv) {
   LoadSetup();
   platform::ConsoleAttachStdio(LocalOperation());
   visit.multi_node = visit.node_count >= 2;
+  if (visit.multi_node) FindNodeAndRegister();
   visit.races_left_today = visit.max_races_per_day;
   visit.entry_time = platform::GetTimeOfDay();
   visit.net_minutes = 0;

@@ -1,5 +1,6 @@
 #include "door/visit/visit_end.h"
 
+#include "door/multinode/node_files.h"
 #include "door/terminal/fossil.h"
 #include "door/terminal/output.h"
 #include "door/visit/drop_files.h"
@@ -15,6 +16,10 @@ void SaveVisitFiles(bool mark_races_used_up) {
   SaveRacesLeft();
   if (mark_races_used_up) MarkRacesUsedUp();
   if (visit.player_record_known) SavePlayerRecord();
+  if (visit.multi_node) {
+    ClearNodeFlags();
+    VacatePresence();
+  }
 }
 
 void Dot(Colour colour, const char* text, bool pause) {

@@ -32,6 +32,11 @@ struct VisitState {
   std::string bbs_path;       // at most 80
   int16_t node_count = 0;
   bool multi_node = false;
+  // On a multi-node board: this caller's line as text, the opposite node
+  // (2 for node 1, 1 for node 2) and this node's record in INDOOR.ZVM.
+  std::string node_text;
+  int16_t other_node = 0;
+  int16_t presence_slot = -1;
 
   // The visit's money: minutes won minus lost, and its mirror image.
   int16_t net_minutes = 0;

@@ -136,6 +136,26 @@ std::string PlayerRecord(std::string_view owner, std::string_view dog, int races
   return bytes;
 }
 
+std::string OnlineRecord(std::string_view name, int line, uint16_t baud_rate, std::string_view city,
+                         int status) {
+  std::string bytes(67, '\0');
+  bytes[0] = static_cast<char>(name.size());
+  bytes.replace(1, name.size(), name);
+  bytes[36] = static_cast<char>(line);
+  PutWord(bytes, 37, baud_rate);
+  bytes[39] = static_cast<char>(city.size());
+  bytes.replace(40, city.size(), city);
+  bytes[65] = static_cast<char>(status);
+  return bytes;
+}
+
+std::string MultiNodeConfig(const std::string& bbs_path, int nodes) {
+  std::vector<std::string> lines = DefaultConfigLines();
+  lines[6] = bbs_path;
+  lines[7] = std::to_string(nodes);
+  return TextFile(lines);
+}
+
 std::string PlaceholderRecord() {
   std::string bytes(65, '\0');
   bytes.replace(0, 11,

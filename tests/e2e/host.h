@@ -38,6 +38,11 @@ std::string RacesLeftRecord(std::string_view name, int16_t races_left);
 // A ZARVO.NAM record; the counts (0 to 5) as 6-byte reals.
 std::string PlayerRecord(std::string_view owner, std::string_view dog, int races, int wins,
                          std::string_view shape = "\xd6\xd2\x01");
+// A USERON.BBS record: the caller on one line of the BBS.
+std::string OnlineRecord(std::string_view name, int line, uint16_t baud_rate, std::string_view city,
+                         int status);
+// A ZARVO.CFG for a board of `nodes` nodes whose system files are in `bbs_path`.
+std::string MultiNodeConfig(const std::string& bbs_path, int nodes);
 // The placeholder record ZARVO.NAM starts with.
 std::string PlaceholderRecord();
 

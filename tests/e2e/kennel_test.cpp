@@ -31,6 +31,11 @@ void StartWithConfig(Door& door, const std::string& max_races, const std::string
   lines[1] = max_races;
   lines[2] = max_win;
   lines[7] = nodes;
+  if (nodes != "1") {
+    // A multi-node board: the BBS's who-is-on file lists the caller.
+    lines[6] = door.door_directory();
+    door.WriteDoorFile("USERON.BBS", host::OnlineRecord("Ann Caller", 1, 38400, "Barkmoor", 0));
+  }
   door.WriteDoorFile("ZARVO.CFG", host::TextFile(lines));
   door.Start();
   PassTitle(door);

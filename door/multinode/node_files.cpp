@@ -1,0 +1,130 @@
+#include "door/multinode/node_files.h"
+
+#include <unistd.h>
+
+#include "common/file_io.h"
+#include "door/visit/program_exit.h"
+#include "door/visit/records.h"
+#include "door/visit/visit_state.h"
+
+namespace {
+
+const std::string kPresenceFile = "INDOOR.ZVM";
+const std::string kStartFlag = "START.ZVM";
+const std::string kVacant = "Vacant Line";
+
+constexpr size_t kOnlineLineOffset = 36;
+constexpr size_t kOnlineBaudOffset = 37;
+constexpr size_t kOnlineCityOffset = 39;
+constexpr size_t kCityWidth = 25;
+constexpr size_t kOnlineStatusOffset = 65;
+constexpr size_t kPresenceLineOffset = 36;
+
+// Records the door may write: the presence slot lies inside INDOOR.ZVM.
+bool PresenceSlotValid() {
+  return visit.presence_slot >= 0 && visit.presence_slot < visit.node_count;
+}
+
+}  // namespace
+
+OnlineRecord DecodeOnlineRecord(std::string_view bytes) {
+  OnlineRecord record;
+  record.user_name = ReadText(bytes, 0, kNameWidth);
+  record.line = static_cast<uint8_t>(bytes[kOnlineLineOffset]);
+  record.baud_rate = ReadWord(bytes, kOnlineBaudOffset);
+  record.city = ReadText(bytes, kOnlineCityOffset, kCityWidth);
+  record.status = static_cast<uint8_t>(bytes[kOnlineStatusOffset]);
+  return record;
+}
+
+std::string EncodePresenceRecord(const PresenceRecord& record) {
+  std::string bytes(kPresenceRecordSize, '\0');
+  WriteText(bytes, 0, kNameWidth, record.caller_name);
+  bytes[kPresenceLineOffset] = static_cast<char>(record.line);
+  return bytes;
+}
+
+PresenceRecord DecodePresenceRecord(std::string_view bytes) {
+  return {ReadText(bytes, 0, kNameWidth), static_cast<uint8_t>(bytes[kPresenceLineOffset])};
+}
+
+std::string OnlineFilePath() {
+  return common::FindFileAnyCase(visit.bbs_path + "/", "USERON.BBS");
+}
+
+std::vector<OnlineRecord> ReadOnlineRecords() {
+  std::string bytes;
+  CheckFile(common::ReadWholeFile(OnlineFilePath(), &bytes), OnlineFilePath());
+  std::vector<OnlineRecord> records;
+  for (size_t at = 0; at + kOnlineRecordSize <= bytes.size(); at += kOnlineRecordSize) {
+    records.push_back(DecodeOnlineRecord(std::string_view(bytes).substr(at)));
+  }
+  return records;
+}
+
+std::vector<PresenceRecord> ReadPresenceRecords() {
+  std::string bytes;
+  CheckFile(common::ReadWholeFile(kPresenceFile, &bytes), kPresenceFile);
+  std::vector<PresenceRecord> records;
+  for (size_t at = 0; at + kPresenceRecordSize <= bytes.size(); at += kPresenceRecordSize) {
+    records.push_back(DecodePresenceRecord(std::string_view(bytes).substr(at)));
+  }
+  return records;
+}
+
+bool FlagExists(const std::string& name) {
+  return access(name.c_str(), R_OK) == 0;
+}
+void CreateFlag(const std::string& name) {
+  common::ReplaceFile(name, "");
+}
+void DeleteFlag(const std::string& name) {
+  common::RemoveFile(name);
+}
+
+std::string NodeFlag(const std::string& node_text, const char* tail) {
+  return node_text + tail;
+}
+
+void FindNodeAndRegister() {
+  const std::vector<OnlineRecord> online = ReadOnlineRecords();
+  const OnlineRecord* found = nullptr;
+  for (const OnlineRecord& record : online) {
+    if (record.user_name == visit.caller_name) {
+      found = &record;
+      break;
+    }
+  }
+  // A caller on no line of USERON.BBS: the file was read to its end.
+  if (found == nullptr) StopOnFileError(common::kDiskReadError, OnlineFilePath());
+  visit.node_text = std::to_string(found->line);
+  if (visit.node_text == "1") visit.other_node = 2;
+  if (visit.node_text == "2") visit.other_node = 1;
+  visit.presence_slot = found->line - 1;
+
+  if (!FlagExists(kPresenceFile)) {
+    std::string vacant;
+    for (int node = 0; node < visit.node_count; ++node) {
+      vacant += EncodePresenceRecord({kVacant, 0});
+    }
+    CheckFile(common::ReplaceFile(kPresenceFile, vacant), kPresenceFile);
+  }
+  if (!PresenceSlotValid()) return;
+  CheckFile(common::WriteRecordAt(
+                kPresenceFile, visit.presence_slot,
+                EncodePresenceRecord({Cut(visit.caller_name, kNameWidth), found->line})),
+            kPresenceFile);
+}
+
+void ClearNodeFlags() {
+  DeleteFlag(NodeFlag(visit.node_text, "READY.ZVM"));
+  DeleteFlag(NodeFlag(visit.node_text, "INROOM.ZVM"));
+  DeleteFlag(kStartFlag);
+}
+
+void VacatePresence() {
+  if (!PresenceSlotValid()) return;
+  CheckFile(
+      common::WriteRecordAt(kPresenceFile, visit.presence_slot, EncodePresenceRecord({kVacant, 0})),
+      kPresenceFile);
+}

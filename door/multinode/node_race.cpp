@@ -1,0 +1,176 @@
+#include "door/multinode/node_race.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "common/file_io.h"
+#include "door/terminal/input.h"
+#include "door/terminal/output.h"
+#include "door/track/random.h"
+#include "door/visit/program_exit.h"
+#include "door/visit/records.h"
+#include "door/visit/visit_state.h"
+#include "platform/clock.h"
+#include "platform/wait.h"
+
+namespace {
+
+const std::string kStartFlag = "START.ZVM";
+const std::string kRaceFile = "RACENUMS.ZVM";
+
+constexpr int kStartColumn = 8;
+constexpr int kFinishColumn = 75;
+constexpr int kLastColumn = 76;
+constexpr int kNapMilliseconds = 50;
+
+bool OnNodeOne() {
+  return visit.node_text == "1";
+}
+
+std::string OwnReadyFlag() {
+  return NodeFlag(visit.node_text, "READY.ZVM");
+}
+std::string OtherReadyFlag() {
+  return NodeFlag(std::to_string(visit.other_node), "READY.ZVM");
+}
+
+// A look at the flag files of the other node, then a short nap that a key
+// ends at once, instead of spinning.
+void Nap() {
+  platform::WaitUntil(platform::MonotonicMs() + kNapMilliseconds, true);
+}
+
+int Step(int column, int16_t step) {
+  return std::min(column + step, kLastColumn);
+}
+
+// Node 2 waits for node 1's caller to start the race. It gives up when node
+// 1 has left: no start flag, and node 1's ready flag gone (node 1 makes the
+// start flag before it removes its ready flag).
+bool WaitForStart() {
+  for (;;) {
+    if (FlagExists(kStartFlag)) return true;
+    if (!FlagExists(OtherReadyFlag())) return FlagExists(kStartFlag);
+    PollKey();
+    Nap();
+  }
+}
+
+void WriteRaceSteps() {
+  std::string bytes(2 * kRaceStepsPerLane * 2, '\0');
+  for (size_t step = 0; step < kRaceStepsPerLane; ++step) {
+    WriteWord(bytes, step * 2, static_cast<uint16_t>(RandomBelow(5)));
+    WriteWord(bytes, kRaceStepsPerLane * 2 + step * 2, static_cast<uint16_t>(RandomBelow(5)));
+  }
+  CheckFile(common::ReplaceFile(kRaceFile, bytes), kRaceFile);
+}
+
+void ReadRaceSteps(LaneSteps* lane1, LaneSteps* lane2) {
+  std::string bytes;
+  CheckFile(common::ReadWholeFile(kRaceFile, &bytes), kRaceFile);
+  if (bytes.size() < 4 * kRaceStepsPerLane) StopOnFileError(common::kDiskReadError, kRaceFile);
+  for (size_t step = 0; step < kRaceStepsPerLane; ++step) {
+    (*lane1)[step] = static_cast<int16_t>(ReadWord(bytes, step * 2));
+    (*lane2)[step] = static_cast<int16_t>(ReadWord(bytes, kRaceStepsPerLane * 2 + step * 2));
+  }
+}
+
+void RunNodeRace() {
+  if (OnNodeOne()) {
+    WriteRaceSteps();
+  } else {
+    platform::Delay(1000);
+  }
+  LaneSteps lane1{};
+  LaneSteps lane2{};
+  ReadRaceSteps(&lane1, &lane2);
+  const NodeRaceResult result = DecideNodeRace(lane1, lane2);
+
+  int column1 = kStartColumn;
+  int column2 = kStartColumn;
+  int64_t next_step = platform::MonotonicMs();
+  for (int step = 0; step < result.steps; ++step) {
+    next_step += 250;
+    platform::DelayUntil(next_step);
+    next_step = std::max(next_step, platform::MonotonicMs());
+    SendTextAt(6, column1, "   ");
+    SendTextAt(8, column2, "   ");
+    column1 = Step(column1, lane1[step]);
+    column2 = Step(column2, lane2[step]);
+    SetColour(kBrightGreen);
+    SendTextAt(6, column1, visit.standard_dog_shape);
+    SetColour(kBrightRed);
+    SendTextAt(8, column2, visit.standard_dog_shape);
+  }
+  SetColour(kYellow);
+  SendTextAt(16, 11, "...and the race goes to Node #" + std::to_string(result.winner) + "!");
+  SendText(std::to_string(result.winner) == visit.node_text ? "  Congratulations! You won!"
+                                                            : "  Sorry, you did not win.");
+  WaitKey();
+}
+
+}  // namespace
+
+NodeRaceResult DecideNodeRace(const LaneSteps& lane1, const LaneSteps& lane2) {
+  NodeRaceResult result;
+  int column1 = kStartColumn;
+  int column2 = kStartColumn;
+  while (result.winner == 0 && result.steps < static_cast<int>(kRaceStepsPerLane)) {
+    column1 = Step(column1, lane1[result.steps]);
+    column2 = Step(column2, lane2[result.steps]);
+    ++result.steps;
+    if (column1 >= kFinishColumn) result.winner = 1;
+    if (column2 >= kFinishColumn) result.winner = 2;
+  }
+  // Neither dog home after every step: the one further on wins, node 2 on a tie.
+  if (result.winner == 0) result.winner = column1 > column2 ? 1 : 2;
+  return result;
+}
+
+void RaceOtherNode() {
+  bool own_ready = false;
+  bool other_ready = false;
+  SetColour(kYellow);
+  ClearMessageLine();
+  if (OnNodeOne()) {
+    SendTextAt(16, 18, "Waiting for Node #02.  Press [A] to Abort...");
+  } else {
+    SendTextAt(16, 20, "Waiting for Node #01.  Press [A] to Abort...");
+  }
+  CreateFlag(OwnReadyFlag());
+  bool aborted = false;
+  while (!other_ready && !aborted) {
+    visit.last_key = 0;
+    own_ready = true;
+    if (FlagExists(OtherReadyFlag())) other_ready = true;
+    PollKey();
+    if (toupper(visit.last_key) == 'A') {
+      own_ready = false;
+      DeleteFlag(OwnReadyFlag());
+      aborted = true;
+    } else if (!other_ready) {
+      Nap();
+    }
+  }
+  if (!own_ready || !other_ready) return;
+
+  visit.last_key = 0;
+  SendTextAt(16, 11, "Both nodes are ready!  Node 1: Press any key to start race!");
+  if (OnNodeOne()) {
+    WaitKey();
+    CreateFlag(kStartFlag);
+  } else if (!WaitForStart()) {
+    // Node 1's caller left the door before he started the race.
+    DeleteFlag(OwnReadyFlag());
+    ClearMessageLine();
+    SendTextAt(16, 23, "Node #01 has left the race.");
+    platform::Delay(1500);
+    return;
+  }
+  DeleteFlag(OwnReadyFlag());
+  ClearMessageLine();
+  SendTextAt(16, 31, "...and they're off!!");
+  RunNodeRace();
+  if (OnNodeOne()) DeleteFlag(kStartFlag);
+}

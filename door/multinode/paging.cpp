@@ -1,0 +1,97 @@
+#include "door/multinode/paging.h"
+
+#include <cctype>
+#include <string>
+
+#include "common/file_io.h"
+#include "door/multinode/node_files.h"
+#include "door/multinode/who_lists.h"
+#include "door/terminal/input.h"
+#include "door/terminal/output.h"
+#include "door/visit/program_exit.h"
+#include "door/visit/visit_state.h"
+#include "platform/clock.h"
+
+namespace {
+
+// The BBS shows the file to the other caller: a name typed by a caller
+// carries none of the control bytes that would steer that caller's
+// terminal or the BBS's display (byte 1 is its pause code).
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (char byte : text) {
+    if (static_cast<uint8_t>(byte) >= 32 && byte != 127) shown += byte;
+  }
+  return shown;
+}
+
+std::string MessagePath() {
+  return visit.bbs_path + "/NODE0" + std::to_string(visit.other_node) + ".RA";
+}
+
+}  // namespace
+
+std::string InvitationText() {
+  const std::string caller = Printable(visit.caller_name);
+  const char* lines[] = {
+      "",
+      nullptr,
+      "",
+      "\xd6\xd2O : Hello there, sorry for disturbing you!",
+      "",
+      nullptr,
+      "inside the Zarvo door.  To accept this challenge, please enter the Zarvo",
+      "Door and select the \"Multi-Node Room\" command from the menu.",
+      "",
+      "Press [ENTER] to Continue.\x01",
+  };
+  std::string text;
+  for (int line = 0; line < 10; ++line) {
+    if (line == 1) {
+      text += "A Message From " + caller + "'s Dog \"" + Printable(visit.dog_name) +
+              "\" on Node #" + visit.node_text;
+    } else if (line == 5) {
+      text += "     " + caller + " has requested an on-line multi-node race with you";
+    } else {
+      text += lines[line];
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+void PageOtherNode() {
+  ShowWhosOnline();
+  const std::vector<OnlineRecord> online = ReadOnlineRecords();
+  const size_t slot = static_cast<size_t>(visit.other_node - 1);
+  if (slot >= online.size()) StopOnFileError(common::kDiskReadError, OnlineFilePath());
+  const OnlineRecord& other = online[slot];
+  const std::string node = std::to_string(visit.other_node);
+  if (other.line == 0) {
+    SetColour(kYellow);
+    SendTextAt(16, 18, "Sorry, there is not a user on node #" + node + " to page.");
+    platform::Delay(2000);
+  } else {
+    SetColour(kWhite);
+    SendTextAt(16, 9, "Would you like to invite node #" + node + " into Zarvo for a race (Y/N)? ");
+    char answer = 0;
+    while (answer != 'Y' && answer != 'N') {
+      WaitKey();
+      answer = static_cast<char>(toupper(visit.last_key));
+    }
+    if (answer == 'N') {
+      SendText("No");
+    } else {
+      SendText("Yes");
+      if (other.status == 1) {
+        SetColour(kYellow);
+        ClearMessageLine();
+        SendTextAt(16, 19, "Sorry, node #" + node + " does not wish to be disturbed.");
+        platform::Delay(2000);
+      } else {
+        CheckFile(common::ReplaceFile(MessagePath(), InvitationText()), MessagePath());
+      }
+    }
+  }
+  ClearUpperRows();
+}

@@ -1,0 +1,244 @@
+// A multi-node board through the real doors: presence, the lists, paging,
+// the room and the two-node race, with two doors sharing one directory.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/host.h"
+
+namespace {
+
+using host::Caller;
+using host::Door;
+using host::StartOptions;
+
+constexpr char kRoomPrompt[] = " (Actual) Min Left]: ";
+constexpr char kRoomTitle[] = "Multi-Node Room Commands";
+
+// Two nodes: Ann on line 1, Bob on line 2, the BBS's files beside the door's.
+class Board {
+ public:
+  explicit Board(const std::string& online = "") : first_(std::make_unique<Door>()) {
+    bbs_ = first_->door_directory() + "/../bbs";
+    std::filesystem::create_directory(bbs_);
+    WriteOnline(online.empty() ? host::OnlineRecord("Ann Caller", 1, 38400, "Barkmoor", 0) +
+                                     host::OnlineRecord("Bob Other", 2, 0, "Hilltop", 1)
+                               : online);
+    first_->WriteDoorFile("ZARVO.CFG", host::MultiNodeConfig(bbs_, 2));
+    second_ = std::make_unique<Door>(first_->door_directory());
+    Caller bob;
+    bob.name = "Bob Other";
+    second_->WriteDropFile("EXITINFO.BBS", host::ExitInfo(bob));
+    second_->WriteDropFile("DORINFO1.DEF", host::DorInfo(2, 1));
+    const std::string names = host::PlaceholderRecord() +
+                              host::PlayerRecord("Ann Caller", "Rex", 0, 0) +
+                              host::PlayerRecord("Bob Other", "Fido", 0, 0);
+    first_->WriteDoorFile("ZARVO.NAM", names);
+  }
+
+  void WriteOnline(const std::string& records) {
+    std::ofstream(bbs_ + "/USERON.BBS", std::ios::binary | std::ios::trunc) << records;
+  }
+  std::string BbsFile(const std::string& name) const {
+    std::ifstream in(bbs_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool BbsFileExists(const std::string& name) const {
+    return std::filesystem::exists(bbs_ + "/" + name);
+  }
+
+  Door& ann() { return *first_; }
+  Door& bob() { return *second_; }
+
+ private:
+  std::unique_ptr<Door> first_;
+  std::unique_ptr<Door> second_;
+  std::string bbs_;
+};
+
+void StartInRoom(Door& door) {
+  StartOptions options;
+  options.faketime = "+0 x10";
+  door.Start(options);
+  ASSERT_TRUE(door.ReachMenu()) << door.Describe();
+  door.Send("m");
+  ASSERT_TRUE(door.WaitForCaller("Enter Multi-Node Room (Y/n)? ")) << door.Describe();
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitForCaller(kRoomPrompt)) << door.Describe();
+}
+
+void LeaveRoomAndDoor(Door& door) {
+  ASSERT_TRUE(door.WaitForCaller(kRoomPrompt)) << door.Describe();
+  door.Send("q");
+  ASSERT_TRUE(door.QuitFromMenu()) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+}
+
+std::string Presence(const std::string& name, int line) {
+  std::string bytes(37, '\0');
+  bytes[0] = static_cast<char>(name.size());
+  bytes.replace(1, name.size(), name);
+  bytes[36] = static_cast<char>(line);
+  return bytes;
+}
+
+TEST(Presence, ACallerIsInTheDoorFromStartToEnd) {
+  Board board;
+  Door& ann = board.ann();
+  ann.WriteDoorFile("START.ZVM", "");  // left over from an earlier race
+  ann.WriteDropFile("DORINFO1.DEF", host::DorInfo(1, 0));
+  ann.Start();
+  ASSERT_TRUE(ann.WaitForCaller("Hit [Any Key] to Continue...")) << ann.Describe();
+  EXPECT_EQ(ann.DoorFile("INDOOR.ZVM"), Presence("Ann Caller", 1) + Presence("Vacant Line", 0));
+  ann.Send("k");
+  ASSERT_EQ(ann.WaitForExit(), 0) << ann.Describe();
+  EXPECT_EQ(ann.DoorFile("INDOOR.ZVM"), Presence("Vacant Line", 0) + Presence("Vacant Line", 0));
+  EXPECT_FALSE(ann.DoorFileExists("START.ZVM"));
+}
+
+TEST(Presence, ACallerOnNoLineStopsTheDoorBeforeTheLineOpens) {
+  Board board(host::OnlineRecord("Somebody Else", 1, 2400, "Far", 0));
+  Door& ann = board.ann();
+  const std::string exit_info = ann.DropFile("EXITINFO.BBS");
+  ann.Start();
+  ASSERT_EQ(ann.WaitForExit(), 100) << ann.Describe();
+  EXPECT_TRUE(ann.sysop.Contains("USERON.BBS")) << ann.Describe();
+  EXPECT_TRUE(ann.line_bytes.empty());
+  EXPECT_EQ(ann.DropFile("EXITINFO.BBS"), exit_info);
+}
+
+TEST(Room, ListsPagingAndTheRoomsRefusal) {
+  Board board;
+  Door& ann = board.ann();
+  StartInRoom(ann);
+  EXPECT_TRUE(ann.caller.Contains("[P] Page Node #2"));
+  EXPECT_TRUE(ann.caller.Contains("Multi-Node Dog Racing System"));
+
+  ann.Send("r");  // Bob is not in the room
+  ASSERT_TRUE(ann.WaitForCaller("There are no users in this room to race!")) << ann.Describe();
+  ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
+
+  ann.Send("o");
+  ASSERT_TRUE(ann.WaitForCaller("Press Any Key...")) << ann.Describe();
+  EXPECT_TRUE(ann.caller.Contains("Users currently on The Barkmoor BBS"));
+  EXPECT_TRUE(
+      ann.caller.Contains("User Name                         Line  Baud  Disturb  City/State"));
+  EXPECT_EQ(ann.caller.Cells(6, 1, 64),
+            "Ann Caller                         01   38400    Y     Barkmoor ");
+  EXPECT_EQ(ann.caller.Cells(7, 1, 63),
+            "Bob Other                          02   Local    N     Hilltop ");
+  ann.Send("k");
+  ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
+
+  ann.Send("w");
+  ASSERT_TRUE(ann.WaitForCaller("Press Any Key...")) << ann.Describe();
+  EXPECT_TRUE(ann.caller.Contains("Users currently using The Barkmoor BBS Dog Track"));
+  EXPECT_EQ(ann.caller.Cells(6, 1, 65),
+            "Ann Caller                         01   Multi-Node Room        No");
+  ann.Send("k");
+  ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
+
+  // Bob does not wish to be disturbed: asked first, refused after Y.
+  ann.Send("p");
+  ASSERT_TRUE(ann.WaitForCaller("Would you like to invite node #2 into Zarvo for a race (Y/N)? "))
+      << ann.Describe();
+  ann.Send("xy");
+  ASSERT_TRUE(ann.WaitForCaller("Sorry, node #2 does not wish to be disturbed.")) << ann.Describe();
+  ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
+  EXPECT_FALSE(board.BbsFileExists("NODE02.RA"));
+
+  board.WriteOnline(host::OnlineRecord("Ann Caller", 1, 38400, "Barkmoor", 0) +
+                    host::OnlineRecord("Bob Other", 2, 0, "Hilltop", 7));
+  ann.Send("p");
+  ASSERT_TRUE(ann.WaitForCaller("(Y/N)? ")) << ann.Describe();
+  ann.Send("Y");
+  ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
+  EXPECT_EQ(board.BbsFile("NODE02.RA"),
+            "\r\n"
+            "A Message From Ann Caller's Dog \"Rex\" on Node #1\r\n"
+            "\r\n"
+            "\xd6\xd2O : Hello there, sorry for disturbing you!\r\n"
+            "\r\n"
+            "     Ann Caller has requested an on-line multi-node race with you\r\n"
+            "inside the Zarvo door.  To accept this challenge, please enter the Zarvo\r\n"
+            "Door and select the \"Multi-Node Room\" command from the menu.\r\n"
+            "\r\n"
+            "Press [ENTER] to Continue.\x01\r\n");
+
+  board.WriteOnline(host::OnlineRecord("Ann Caller", 1, 38400, "Barkmoor", 0) +
+                    host::OnlineRecord("", 0, 0, "", 0));
+  ann.Send("p");
+  ASSERT_TRUE(ann.WaitForCaller("Sorry, there is not a user on node #2 to page."))
+      << ann.Describe();
+  LeaveRoomAndDoor(ann);
+  EXPECT_FALSE(ann.DoorFileExists("1INROOM.ZVM"));
+}
+
+TEST(NodeRace, BothScreensRunTheSameRaceWithOneWinner) {
+  Board board;
+  Door& ann = board.ann();
+  Door& bob = board.bob();
+  StartInRoom(ann);
+  StartInRoom(bob);
+
+  bob.Send("w");
+  ASSERT_TRUE(bob.WaitForCaller("Press Any Key...")) << bob.Describe();
+  EXPECT_EQ(bob.caller.Cells(7, 1, 65),
+            "Bob Other                          02   Multi-Node Room        No");
+  bob.Send("k");
+  ASSERT_TRUE(bob.WaitForCaller(kRoomTitle)) << bob.Describe();
+
+  ann.Send("r");
+  ASSERT_TRUE(ann.WaitForCaller("Waiting for Node #02.  Press [A] to Abort...")) << ann.Describe();
+  bob.Send("r");
+  ASSERT_TRUE(bob.WaitForCaller("Both nodes are ready!  Node 1: Press any key to start race!"))
+      << bob.Describe();
+  ASSERT_TRUE(ann.WaitForCaller("Both nodes are ready!")) << ann.Describe();
+  ann.Send(" ");
+  ASSERT_TRUE(ann.WaitForCaller("...and the race goes to Node #", 20000)) << ann.Describe();
+  ASSERT_TRUE(bob.WaitForCaller("...and the race goes to Node #", 20000)) << bob.Describe();
+  const std::string ann_result = ann.caller.Row(16);
+  const std::string bob_result = bob.caller.Row(16);
+  const bool ann_won = ann_result.find("Node #1!  Congratulations! You won!") != std::string::npos;
+  const bool bob_won = bob_result.find("Node #2!  Congratulations! You won!") != std::string::npos;
+  EXPECT_NE(ann_won, bob_won) << ann_result << "\n" << bob_result;
+  EXPECT_NE(ann_result.find(ann_won ? "You won!" : "Node #2!  Sorry, you did not win."),
+            std::string::npos);
+  EXPECT_NE(bob_result.find(bob_won ? "You won!" : "Node #1!  Sorry, you did not win."),
+            std::string::npos);
+  // Both screens show the same finish.
+  EXPECT_EQ(ann.caller.Row(6), bob.caller.Row(6));
+  EXPECT_EQ(ann.caller.Row(8), bob.caller.Row(8));
+  EXPECT_TRUE(ann.DoorFileExists("START.ZVM"));
+  EXPECT_FALSE(ann.DoorFileExists("1READY.ZVM"));
+  ann.Send("k");
+  bob.Send("k");
+  ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
+  ASSERT_TRUE(bob.WaitForCaller(kRoomTitle)) << bob.Describe();
+  EXPECT_TRUE(ann.PumpUntil([&] { return !ann.DoorFileExists("START.ZVM"); }));
+  LeaveRoomAndDoor(ann);
+  LeaveRoomAndDoor(bob);
+  EXPECT_EQ(ann.DoorFile("INDOOR.ZVM"), Presence("Vacant Line", 0) + Presence("Vacant Line", 0));
+}
+
+TEST(NodeRace, AnAbortOnAWaitingNodeRemovesItsReadyFlag) {
+  Board board;
+  Door& ann = board.ann();
+  StartInRoom(ann);
+  ann.WriteDoorFile("2INROOM.ZVM", "");  // Bob seems to be in the room
+  ann.Send("r");
+  ASSERT_TRUE(ann.WaitForCaller("Waiting for Node #02.")) << ann.Describe();
+  EXPECT_TRUE(ann.PumpUntil([&] { return ann.DoorFileExists("1READY.ZVM"); }));
+  ann.Send("a");
+  ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
+  EXPECT_FALSE(ann.DoorFileExists("1READY.ZVM"));
+  std::remove((ann.door_directory() + "/2INROOM.ZVM").c_str());
+  LeaveRoomAndDoor(ann);
+}
+
+}  // namespace
