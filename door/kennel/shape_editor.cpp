@@ -6,6 +6,7 @@
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
 #include "door/track/limits.h"
+#include "door/track/menu_text.h"
 #include "door/visit/elapsed.h"
 #include "door/visit/visit_state.h"
 
@@ -75,30 +76,8 @@ void DrawEditor() {
   }
   for (const Command& command : kCommands) {
     MoveCursor(command.row, command.column);
-    SetColour(kCyan);
-    SendText("[");
-    SetColour(kWhite);
-    SendText(std::string(1, command.key));
-    SetColour(kCyan);
-    SendText("]");
-    SetColour(kBrightCyan);
-    SendText(command.label);
+    SendCommandEntry(command.key, command.label);
   }
-}
-
-void DrawPrompt(int16_t elapsed) {
-  MoveCursor(23, 35);
-  SetColour(kCyan);
-  SendText("Option ");
-  SetColour(kBrightCyan);
-  SendText("[");
-  SetColour(kWhite);
-  SendNumber(static_cast<int16_t>(visit.minutes_left_at_entry - elapsed));
-  SendText(" (Actual) Min Left");
-  SetColour(kBrightCyan);
-  SendText("]");
-  SetColour(kWhite);
-  SendText(":");
 }
 
 void StoreShape() {
@@ -126,13 +105,6 @@ void ChangePart(int command) {
     visit.shape_characters[kPartIndex[command - 1]] = static_cast<uint8_t>(character);
 }
 
-int WaitForCommand() {
-  for (;;) {
-    WaitKey();
-    if (visit.last_key >= '1' && visit.last_key <= '6') return visit.last_key - '0';
-  }
-}
-
 }  // namespace
 
 int PickedCharacter(uint8_t key) {
@@ -151,14 +123,14 @@ void EditDogShape() {
   for (;;) {
     const int16_t elapsed = ElapsedMinutes();
     if (elapsed >= visit.minutes_left_at_entry) ShowTimeUp();
-    DrawPrompt(elapsed);
+    SendMinutesPrompt(elapsed, ":");
     SetColour(kYellow);
     SendTextAt(16, 29, "Doggie Editor Commands");
     visit.last_key = 0;
     StoreShape();
     SetColour(kWhite);
     SendTextAt(2, 38, visit.dog_shape);
-    const int command = WaitForCommand();
+    const int command = WaitForOneOf("123456") - '0';
     if (command <= 3) {
       ChangePart(command);
     } else if (command == 4) {

@@ -74,12 +74,7 @@ void PageOtherNode() {
   } else {
     SetColour(kWhite);
     SendTextAt(16, 9, "Would you like to invite node #" + node + " into Zarvo for a race (Y/N)? ");
-    char answer = 0;
-    while (answer != 'Y' && answer != 'N') {
-      WaitKey();
-      answer = static_cast<char>(toupper(visit.last_key));
-    }
-    if (answer == 'N') {
+    if (WaitForOneOf("YN") == 'N') {
       SendText("No");
     } else {
       SendText("Yes");

@@ -11,6 +11,7 @@
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
 #include "door/track/limits.h"
+#include "door/track/menu_text.h"
 #include "door/track/statistics.h"
 #include "door/visit/elapsed.h"
 #include "door/visit/visit_end.h"
@@ -115,29 +116,7 @@ void DrawCommands() {
   };
   for (const Command& command : commands) {
     MoveCursor(command.row, command.column);
-    Segment(kCyan, "[");
-    Segment(kWhite, std::string(1, command.key));
-    Segment(kCyan, "]");
-    Segment(kBrightCyan, command.label);
-  }
-}
-
-void DrawPrompt(int16_t elapsed) {
-  MoveCursor(23, 35);
-  Segment(kCyan, "Option ");
-  Segment(kBrightCyan, "[");
-  SetColour(kWhite);
-  SendNumber(static_cast<int16_t>(visit.minutes_left_at_entry - elapsed));
-  SendText(" (Actual) Min Left");
-  Segment(kBrightCyan, "]");
-  Segment(kWhite, ": ");
-}
-
-char WaitForCommand() {
-  for (;;) {
-    WaitKey();
-    const char key = static_cast<char>(toupper(visit.last_key));
-    if (kCommandKeys.find(key) != std::string_view::npos) return key;
+    SendCommandEntry(command.key, command.label);
   }
 }
 
@@ -159,8 +138,8 @@ void EnterRoom() {
     SetColour(kYellow);
     MoveCursor(16, 28);
     SendLine("Multi-Node Room Commands");
-    DrawPrompt(elapsed);
-    const char command = WaitForCommand();
+    SendMinutesPrompt(elapsed, ": ");
+    const char command = WaitForOneOf(kCommandKeys);
     if (command == 'Q') break;
     switch (command) {
       case 'O':

@@ -1,5 +1,7 @@
 #include "door/terminal/input.h"
 
+#include <cctype>
+
 #include "door/terminal/fossil.h"
 #include "door/terminal/output.h"
 #include "door/visit/elapsed.h"
@@ -47,6 +49,14 @@ void WaitKey() {
       const int64_t wait = MillisecondsUntilMinutes(start, now, kTimeoutMinutes);
       platform::WaitUntil(platform::MonotonicMs() + wait, true);
     }
+  }
+}
+
+char WaitForOneOf(std::string_view keys) {
+  for (;;) {
+    WaitKey();
+    const char key = static_cast<char>(toupper(visit.last_key));
+    if (keys.find(key) != std::string_view::npos) return key;
   }
 }
 

@@ -3,7 +3,12 @@
 // translated.
 #pragma once
 
+#include <string_view>
+
 void WaitKey();
+// Waits for keys until one whose upper-case form is in `keys`; others are
+// ignored. Returns that upper-case key.
+char WaitForOneOf(std::string_view keys);
 void PollKey();
 void ReadText();
 void ReadDigits();

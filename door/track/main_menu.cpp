@@ -9,6 +9,7 @@
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
 #include "door/track/limits.h"
+#include "door/track/menu_text.h"
 #include "door/track/popup_screens.h"
 #include "door/track/race.h"
 #include "door/track/statistics.h"
@@ -44,33 +45,13 @@ void MenuTitle() {
 void DrawCommandList() {
   for (int row = 0; row < 3; ++row) {
     MoveCursor(19 + row, 33);
-    for (const MenuEntry& entry : kCommandList[row]) {
-      SetColour(kCyan);
-      SendText("[");
-      SetColour(kWhite);
-      SendText(std::string(1, entry.key));
-      SetColour(kCyan);
-      SendText("]");
-      SetColour(kBrightCyan);
-      SendText(entry.label);
-    }
+    for (const MenuEntry& entry : kCommandList[row]) SendCommandEntry(entry.key, entry.label);
   }
   SendLine("");
 }
 
 void DrawPrompt() {
-  MoveCursor(23, 35);
-  SetColour(kCyan);
-  SendText("Option ");
-  SetColour(kBrightCyan);
-  SendText("[");
-  SetColour(kWhite);
-  SendNumber(visit.races_left_today);
-  SendText(" Races Left");
-  SetColour(kBrightCyan);
-  SendText("]");
-  SetColour(kWhite);
-  SendText(": ");
+  SendOptionPrompt(std::to_string(visit.races_left_today) + " Races Left", ": ");
 }
 
 // A refusal stays on the message line for two seconds; the command list
@@ -166,14 +147,6 @@ void ShowInPanel(void (*screen)(), bool* full_redraw) {
   *full_redraw = false;
 }
 
-char WaitForCommand() {
-  for (;;) {
-    WaitKey();
-    const char key = static_cast<char>(toupper(visit.last_key));
-    if (kCommandKeys.find(key) != std::string_view::npos) return key;
-  }
-}
-
 }  // namespace
 
 void RunMainMenu() {
@@ -189,7 +162,7 @@ void RunMainMenu() {
     }
     DrawPrompt();
     full_redraw = true;
-    switch (WaitForCommand()) {
+    switch (WaitForOneOf(kCommandKeys)) {
       case 'Q':
         return;
       case 'P':

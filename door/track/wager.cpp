@@ -106,15 +106,6 @@ void DrawGateBox() {
   BoxBottom(28, "\xcf\xcd\xcf\xcd\xcf\xcd\xcf\xcd\xcf\xcd\xbe");  // ╧═╧═╧═╧═╧═╛
 }
 
-int16_t ReadGate() {
-  for (;;) {
-    WaitKey();
-    if (visit.last_key >= '1' && visit.last_key <= '5') {
-      return static_cast<int16_t>(visit.last_key - '0');
-    }
-  }
-}
-
 }  // namespace
 
 void TakeWager() {
@@ -123,7 +114,7 @@ void TakeWager() {
   ChangeNetMinutes(-visit.current_bet);
 
   DrawGateBox();
-  visit.chosen_gate = ReadGate();
+  visit.chosen_gate = static_cast<int16_t>(WaitForOneOf("12345") - '0');
   SetColour(kYellow);
   SendTextAt(21, 65 + 2 * visit.chosen_gate, std::string(1, kCheckMark));
   SetColour(LaneColour(visit.chosen_gate));
