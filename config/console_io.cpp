@@ -1,5 +1,7 @@
 #include "config/console_io.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/clock.h"
@@ -27,6 +29,12 @@ void OpenConsole() {
   platform::InstallHangupSignals();
   platform::ConsoleOpen();
   platform::ConsoleAttachStdio(true);
+  if (!platform::ConsoleOnTerminal()) {
+    // Without a terminal there would be no keys to wait for.
+    const char message[] = "Zvconfig runs at the sysop's terminal; it found none.\n";
+    [[maybe_unused]] const ssize_t ignored = write(2, message, sizeof message - 1);
+    std::exit(0);
+  }
 }
 
 void SelectWindow(Window window) {

@@ -134,3 +134,20 @@ TEST(Zvconfig, TheTypeChoiceAsksUntilItGetsRQOrS) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Zvconfig, WithoutATerminalItSaysSoAndChangesNothing) {
+  host::Door door;
+  const std::string config = door.DoorFile("ZARVO.CFG");
+  host::StartOptions options;
+  options.program = ZVCONFIG_BINARY;
+  options.sysop = host::Sysop::kNone;
+  options.drop_argument = false;
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_NE(door.error_output.find("Zvconfig runs at the sysop's terminal"), std::string::npos);
+  EXPECT_EQ(door.DoorFile("ZARVO.CFG"), config);
+}
+
+}  // namespace
