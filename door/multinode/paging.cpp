@@ -1,6 +1,5 @@
 #include "door/multinode/paging.h"
 
-#include <cctype>
 #include <string>
 
 #include "common/file_io.h"

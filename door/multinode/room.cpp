@@ -1,6 +1,5 @@
 #include "door/multinode/room.h"
 
-#include <cctype>
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,5 @@
 #include "door/track/main_menu.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "door/kennel/dog_naming.h"
