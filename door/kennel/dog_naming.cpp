@@ -2,17 +2,14 @@
 
 #include <string>
 
-#include "common/file_io.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
-#include "door/visit/program_exit.h"
+#include "door/visit/player_files.h"
 #include "door/visit/records.h"
 #include "door/visit/visit_state.h"
 #include "platform/clock.h"
 
 namespace {
-
-const std::string kPlayerFile = "ZARVO.NAM";
 
 void Text(Colour colour, const std::string& text) {
   SetColour(colour);
@@ -88,9 +85,8 @@ void IntroduceNewPlayer() {
   record.dog_name = Cut(visit.input_line, kDogNameWidth);
   record.dog_shape = visit.standard_dog_shape;
   visit.dog_name = record.dog_name;
-  CheckFile(common::AppendRecord(kPlayerFile, EncodePlayerRecord(record), &visit.player_slot),
-            kPlayerFile);
   visit.player_record = record;
+  AppendPlayerRecord();
 }
 
 void ChangeDogName() {

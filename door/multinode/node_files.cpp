@@ -10,7 +10,6 @@
 namespace {
 
 const std::string kPresenceFile = "INDOOR.ZVM";
-const std::string kStartFlag = "START.ZVM";
 const std::string kVacant = "Vacant Line";
 
 constexpr size_t kOnlineLineOffset = 36;

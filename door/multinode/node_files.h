@@ -39,6 +39,8 @@ std::string OnlineFilePath();
 std::vector<OnlineRecord> ReadOnlineRecords();
 std::vector<PresenceRecord> ReadPresenceRecords();
 
+inline const std::string kStartFlag = "START.ZVM";
+
 bool FlagExists(const std::string& name);
 void CreateFlag(const std::string& name);
 void DeleteFlag(const std::string& name);

@@ -16,7 +16,6 @@
 
 namespace {
 
-const std::string kStartFlag = "START.ZVM";
 const std::string kRaceFile = "RACENUMS.ZVM";
 
 constexpr int kStartColumn = 8;

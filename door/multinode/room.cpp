@@ -9,6 +9,7 @@
 #include "door/multinode/who_lists.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
+#include "door/track/glyphs.h"
 #include "door/track/limits.h"
 #include "door/track/menu_text.h"
 #include "door/track/statistics.h"
@@ -19,11 +20,9 @@
 
 namespace {
 
-constexpr std::string_view kCommandKeys = "OPQRWX";
+using glyph::Run;
 
-std::string Run(char character, int count) {
-  return std::string(count, character);
-}
+constexpr std::string_view kCommandKeys = "OPQRWX";
 
 void Segment(Colour colour, const std::string& text) {
   SetColour(colour);

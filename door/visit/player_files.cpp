@@ -109,6 +109,12 @@ void SavePlayerRecord() {
             kPlayerFile);
 }
 
+void AppendPlayerRecord() {
+  CheckFile(common::AppendRecord(kPlayerFile, EncodePlayerRecord(visit.player_record),
+                                 &visit.player_slot),
+            kPlayerFile);
+}
+
 void LoadRacesLeft() {
   std::string bytes;
   if (!ReadIfPresent(kRacesLeftFile, &bytes)) return;

@@ -14,6 +14,8 @@ void DailyReset(int day_of_month);
 
 void FindPlayer();
 void SavePlayerRecord();
+// Adds the player record at the end of ZARVO.NAM; it becomes the player slot.
+void AppendPlayerRecord();
 void LoadRacesLeft();
 void SaveRacesLeft();
 void MarkRacesUsedUp();
