@@ -39,6 +39,10 @@ void LogRace(std::string_view result, int16_t pay_off) {
            " minutes");
 }
 
+void LogStake(std::string_view what) {
+  LogEvent("stake of " + std::to_string(visit.current_bet) + " " + std::string(what));
+}
+
 void LogNodeRace(int winning_node) {
   LogEvent("two-node race against node " + std::to_string(visit.other_node) + ": node " +
            std::to_string(winning_node) + " won");

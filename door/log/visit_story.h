@@ -13,6 +13,9 @@ bool VisitStarted();
 // "won", "came second" or "lost".
 void LogRace(std::string_view result, int16_t pay_off);
 void LogNodeRace(int winning_node);
+// The stake of a race that never reached its outcome: `what` is how it
+// ended, "forfeited: hang-up" or "given back: time-out".
+void LogStake(std::string_view what);
 
 // The caller's minutes have been written back for the BBS to read.
 void NoteMinutesReturned(std::string_view file, int16_t minutes_left);

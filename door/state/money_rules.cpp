@@ -18,10 +18,15 @@ int16_t SettledMinutes(int16_t at_entry, int16_t change) {
   return Saturated(at_entry + change);
 }
 
-StakeCheck CheckStake(int16_t bet, int16_t balance) {
-  if (bet > balance) return StakeCheck::kMoreThanBalance;
+StakeCheck CheckStake(int16_t bet, long limit) {
+  if (bet > limit) return StakeCheck::kMoreThanBalance;
   if (bet <= 0) return StakeCheck::kNothing;
   return StakeCheck::kTaken;
+}
+
+long StakeLimit(int16_t balance, bool has_minute_bank, long bank_at_entry, int16_t net_minutes) {
+  if (!has_minute_bank) return balance;
+  return std::min<long>(balance, bank_at_entry + net_minutes);
 }
 
 int StakeChange(int16_t bet) {

@@ -28,7 +28,13 @@ enum class StakeCheck {
   kNothing,          // no bet, or none above zero: the entry is asked again
   kMoreThanBalance,  // "Sorry, you do not have that much time!"
 };
-StakeCheck CheckStake(int16_t bet, int16_t balance);
+// A bet is checked against the most the caller may stake (StakeLimit).
+StakeCheck CheckStake(int16_t bet, long limit);
+// The most a caller may stake: his time balance; and where the BBS takes a
+// loss back only from his minute bank, which never goes below nothing, also
+// what that bank can still pay: the bank at entry plus what the visit has won
+// less what it has lost.
+long StakeLimit(int16_t balance, bool has_minute_bank, long bank_at_entry, int16_t net_minutes);
 // The changes to settle: a stake is taken when it is placed, an aborted race
 // gives it back, and a win or second place pays the ratio times the stake.
 int StakeChange(int16_t bet);

@@ -24,6 +24,13 @@ enum class DropSource {
   kDorInfo,       // DORINFOn.DEF alone
 };
 
+// Where the stake of the caller's race stands.
+enum class StakePhase {
+  kNone,    // no bet placed, or its race settled or aborted
+  kPlaced,  // taken at the bet prompt; the race has not started
+  kRacing,  // the dogs are running; the outcome is not yet added
+};
+
 struct VisitState {
   // From DORINFO1.DEF and EXITINFO.BBS.
   int16_t port_number = -1;  // -1: local operation
@@ -72,6 +79,7 @@ struct VisitState {
   int16_t used_adjustment = 0;
   int16_t current_bet = 0;
   int16_t chosen_gate = 0;
+  StakePhase stake_phase = StakePhase::kNone;
 
   // Daily records.
   int16_t races_left_today = 0;
@@ -101,6 +109,13 @@ extern VisitState visit;
 
 inline bool LocalOperation() {
   return visit.port_number == -1;
+}
+
+// The BBS the caller goes back to, as the door names it: the BBS type of
+// ZARVO.CFG on a board that hands callers over with DORINFO1.DEF and
+// EXITINFO.BBS, the board's own name on a host of another drop file.
+inline const std::string& ReturningSystemName() {
+  return visit.drop_source == DropSource::kRemoteAccess ? visit.bbs_type_name : visit.bbs_name;
 }
 
 // Texts of at most `width` characters hold longer values cut.

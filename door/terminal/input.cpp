@@ -1,8 +1,10 @@
 #include "door/terminal/input.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "door/state/elapsed.h"
+#include "door/state/money_rules.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/fossil.h"
 #include "door/terminal/output.h"
@@ -47,20 +49,36 @@ void EchoRubout(std::string& line) {
   SendText("\x08 \x08");
 }
 
-}  // namespace
-
-uint8_t WaitKey() {
+// The key wait; with `until_time_up` it also ends, giving 0, once the
+// caller's time in the door is up.
+uint8_t WaitForKey(bool until_time_up) {
   const platform::TimeOfDay start = platform::GetTimeOfDay();
   for (;;) {
     const uint8_t key = TakeKey();
     if (key != 0 && key != kIgnoredKey) return key;
     const platform::TimeOfDay now = platform::GetTimeOfDay();
     if (ElapsedMinutesBetween(start, now) >= kTimeoutMinutes) TimeoutExit();
+    const auto elapsed = static_cast<int16_t>(ElapsedMinutesBetween(visit.entry_time, now));
+    if (until_time_up && TimeIsUp(elapsed, visit.minutes_left_at_entry)) return 0;
     if (!platform::ConsoleKeyPressed()) {
-      const int64_t wait = MillisecondsUntilMinutes(start, now, kTimeoutMinutes);
+      int64_t wait = MillisecondsUntilMinutes(start, now, kTimeoutMinutes);
+      if (until_time_up) {
+        wait = std::min(
+            wait, MillisecondsUntilMinutes(visit.entry_time, now, visit.minutes_left_at_entry));
+      }
       platform::WaitUntil(platform::MonotonicMs() + wait, true);
     }
   }
+}
+
+}  // namespace
+
+uint8_t WaitKey() {
+  return WaitForKey(false);
+}
+
+uint8_t WaitKeyInTime() {
+  return WaitForKey(true);
 }
 
 char WaitForOneOf(std::string_view keys) {

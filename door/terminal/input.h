@@ -10,6 +10,9 @@
 // Waits for a key and returns it; the minus key (Alt-X's second code) is
 // passed over.
 uint8_t WaitKey();
+// As WaitKey, but gives 0 as soon as the caller's time in the door is up
+// (his minutes at entry have passed on the door's clock).
+uint8_t WaitKeyInTime();
 // Waits for keys until one whose upper-case form is in `keys`; others are
 // ignored. Returns that upper-case key.
 char WaitForOneOf(std::string_view keys);

@@ -46,7 +46,7 @@ void ShowOutOfTime() {
   SendText("   " + visit.standard_dog_shape);
   SendColouredLine(kWhite, " :  Sorry! But you are out of time!  It seems that you have gambled");
   SendLine("          all of your system time at the track!  Upon return to the system,");
-  SendLine("          " + visit.bbs_type_name +
+  SendLine("          " + ReturningSystemName() +
            " will hang you up.  Thank you for using Zarvo!  Hopefully");
   SendLine("          things will work out better in the future.");
   SendLine("");

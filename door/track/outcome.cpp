@@ -36,6 +36,7 @@ void DrawFace(const Face& face) {
 int16_t Pay(int16_t ratio) {
   const int16_t pay_off = PayOff(ratio, visit.current_bet);
   ChangeNetMinutes(pay_off);
+  visit.stake_phase = StakePhase::kNone;
   return pay_off;
 }
 
@@ -74,6 +75,7 @@ void ShowSecond() {
 }
 
 void ShowLoss() {
+  visit.stake_phase = StakePhase::kNone;
   LogRace("lost", 0);
   DrawFace(kLossFace);
   SendTextAt(20, 48, "Sorry, your dog did not win.");

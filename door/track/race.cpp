@@ -92,6 +92,7 @@ void RunRace() {
   SendLine("...and they're off!!!");
   visit.player_record.lifetime_races += 1.0;
   --visit.races_left_today;
+  visit.stake_phase = StakePhase::kRacing;
 
   // Steps keep a 250 ms pace however long their drawing takes.
   int64_t next_step = platform::MonotonicMs();

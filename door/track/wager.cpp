@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/log/visit_story.h"
 #include "door/screen/glyphs.h"
 #include "door/screen/screen_areas.h"
 #include "door/screen/screen_layout.h"
@@ -10,6 +11,7 @@
 #include "door/state/visit_state.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
+#include "door/track/limits.h"
 #include "door/track/track_screen.h"
 #include "platform/clock.h"
 
@@ -56,7 +58,9 @@ int16_t ReadBet() {
     SetColour(kYellow);
     const std::string digits = ReadDigits();
     const int16_t bet = digits.empty() ? int16_t{0} : static_cast<int16_t>(std::stoi(digits));
-    const StakeCheck check = CheckStake(bet, TimeBalance());
+    const StakeCheck check =
+        CheckStake(bet, StakeLimit(TimeBalance(), visit.has_minute_bank, visit.minute_bank_at_entry,
+                                   visit.net_minutes));
     if (check == StakeCheck::kMoreThanBalance) {
       SendTextAt(kMessageRow, 22, "Sorry, you do not have that much time!");
       platform::Delay(2000);
@@ -97,16 +101,40 @@ void DrawGateBox() {
   BoxBottom(28, "\xcf\xcd\xcf\xcd\xcf\xcd\xcf\xcd\xcf\xcd\xbe");  // ╧═╧═╧═╧═╧═╛
 }
 
+int16_t ReadGate() {
+  for (;;) {
+    const uint8_t key = WaitKeyInTime();
+    if (key == 0) ShowTimeUpBeforeTheRace();
+    if (key >= '1' && key <= '5') return static_cast<int16_t>(key - '0');
+  }
+}
+
 }  // namespace
 
 void TakeWager() {
   DrawBetBox();
   visit.current_bet = ReadBet();
   ChangeNetMinutes(StakeChange(visit.current_bet));
+  visit.stake_phase = StakePhase::kPlaced;
 
   DrawGateBox();
-  visit.chosen_gate = static_cast<int16_t>(WaitForOneOf("12345") - '0');
+  visit.chosen_gate = ReadGate();
   SendColouredAt(kYellow, 21, 65 + 2 * visit.chosen_gate, std::string(1, kCheckMark));
   SendColouredAt(LaneColour(visit.chosen_gate), LaneRow(visit.chosen_gate), kTrackStartColumn,
                  visit.dog_shape);
+}
+
+bool MinuteBankEmpty() {
+  return visit.has_minute_bank && visit.minute_bank_at_entry + visit.net_minutes <= 0;
+}
+
+void GiveStakeBack() {
+  ChangeNetMinutes(RefundChange(visit.current_bet));
+  visit.stake_phase = StakePhase::kNone;
+}
+
+void ShowTimeUpBeforeTheRace() {
+  GiveStakeBack();
+  LogStake("given back: time up");
+  ShowTimeUp();
 }

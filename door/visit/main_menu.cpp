@@ -87,14 +87,19 @@ void Play(bool* full_redraw) {
     RefuseCommand(17, "Sorry, you have used all of your races for today!", full_redraw);
     return;
   }
+  if (MinuteBankEmpty()) {
+    RefuseCommand(16, "Sorry, your BBS time bank holds no minutes to bet!", full_redraw);
+    return;
+  }
   TakeWager();
   SendColouredAt(kWhite, kMessageRow, kMessageColumn,
                  "             Press [A] to abort or any other key to start the race!");
-  const uint8_t key = WaitKey();
+  const uint8_t key = WaitKeyInTime();
+  if (key == 0) ShowTimeUpBeforeTheRace();
   SetColour(kYellow);
   ClearMessageLine();
   if (key == 'A' || key == 'a') {
-    ChangeNetMinutes(RefundChange(visit.current_bet));
+    GiveStakeBack();
   } else {
     RunRace();
   }

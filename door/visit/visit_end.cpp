@@ -1,6 +1,7 @@
 #include "door/visit/visit_end.h"
 
 #include <csignal>
+#include <string>
 
 #include "door/files/player_files.h"
 #include "door/files/program_exit.h"
@@ -12,6 +13,7 @@
 #include "door/terminal/fossil.h"
 #include "door/terminal/output.h"
 #include "door/track/score_bulletin.h"
+#include "door/track/wager.h"
 #include "door/visit/drop_files.h"
 #include "platform/clock.h"
 #include "platform/wait.h"
@@ -59,7 +61,7 @@ namespace {
   SendText("Closing this door program for ");
   SendColoured(kWhite, visit.bbs_name);
   SendColouredLine(kBrightCyan, ".");
-  SendText("Please come again soon.  Now re-loading " + visit.bbs_type_name);
+  SendText("Please come again soon.  Now re-loading " + ReturningSystemName());
   Dot(kBrightGreen, " .", true);
   Dot(kWhite, " .", true);
   Dot(kBrightCyan, " .", true);
@@ -75,23 +77,48 @@ namespace {
   EndProgram(0);
 }
 
+// A signal from the BBS ends the visit as a hang-up does, but is told as
+// what it is: SIGHUP is the hang-up of the caller's terminal, SIGTERM the
+// BBS ending the door.
+const char* SignalName(int signal_number) {
+  switch (signal_number) {
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return nullptr;
+  }
+}
+
 [[noreturn]] void EndOnCarrierLoss() {
-  LocalLine(kYellow, "[[[ CARRIER DROPPED ]]] Returning to system....");
+  const int signal_number = platform::HangupSignal();
+  const char* signal_name = SignalName(signal_number);
+  LocalLine(kYellow, signal_number == SIGTERM ? "[[[ SIGTERM RECEIVED ]]] Returning to system...."
+                                              : "[[[ CARRIER DROPPED ]]] Returning to system....");
   LocalLineEnd();
   LocalLine(kRed, "Adjusting User's time...");
   LocalLine(kRed, "Adjusting User's races left for today...");
   LocalLineEnd();
   LocalLine(kRed, "Did he think hanging up would help!?");
+  const std::string how =
+      signal_name != nullptr ? "signal " + std::string(signal_name) : "carrier loss";
+  // A stake whose race never reached its outcome stays lost.
+  if (visit.stake_phase != StakePhase::kNone) {
+    LogStake("forfeited: " + (signal_name != nullptr ? how : std::string("hang-up")));
+  }
   SaveVisitFiles(visit.races_left_today == 0);
   if (!LocalOperation()) FossilDeinit(visit.port_number);
-  const int signal_number = platform::HangupSignal();
-  LogVisitEnd(signal_number == SIGTERM  ? "signal SIGTERM"
-              : signal_number == SIGHUP ? "signal SIGHUP"
-                                        : "carrier loss");
+  LogVisitEnd(how);
   EndProgram(0);
 }
 
 [[noreturn]] void EndOnTimeout() {
+  // A caller who walked away before his race started gets his stake back.
+  if (visit.stake_phase == StakePhase::kPlaced) {
+    GiveStakeBack();
+    LogStake("given back: time-out");
+  }
   SendLine("");
   SendLine("");
   SendBell();

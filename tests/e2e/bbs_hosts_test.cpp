@@ -72,10 +72,12 @@ int WinSome(Door& door) {
   return net;
 }
 
-void QuitAndEnd(Door& door) {
+void QuitAndEnd(Door& door, const std::string& returning_to = "The Barkmoor BBS") {
   ASSERT_TRUE(host::QuitFromMenu(door)) << door.Describe();
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
-  EXPECT_TRUE(door.caller.Contains("Woof!"));
+  // The caller goes back to the board he came from, not to a BBS type.
+  EXPECT_TRUE(door.caller.Contains("Now re-loading " + returning_to + " . . . . . Woof!"))
+      << door.Describe();
 }
 
 // --- DOOR32.SYS and where the line is -------------------------------------
@@ -191,27 +193,63 @@ TEST(DoorSysMinutes, AWinReachesTheMinuteBankAndTheBalance) {
   EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
 }
 
-TEST(DoorSysMinutes, ALossBeyondTheMinuteBankLeavesItEmpty) {
+// The BBS takes a loss back only from the minute bank, which never goes
+// below nothing: a bet is bounded by what the bank can still pay, and a
+// loss is charged in full.
+TEST(DoorSysMinutes, BetsStayWithinWhatTheMinuteBankCanPay) {
   Door door;
   Board board;
   board.win_ratio = "0";  // whatever the dog does, the bet is gone
   board.second_ratio = "0";
   SetUpDoor(door, board);
-  const std::vector<std::string> lines = host::DoorSysLines(1, 1, 60, 2);
+  const std::vector<std::string> lines = host::DoorSysLines(1, 1, 60, 5);
   HandOver(door, "DOOR.SYS", host::TextFile(lines, "\n"));
   door.Start();
   ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
-  PlayRace(door, 5);
+  door.Send("p");
+  ASSERT_TRUE(door.WaitForCaller("You currently have 60 minutes left!")) << door.Describe();
+  door.Send("6\r");
+  ASSERT_TRUE(door.WaitForCaller("Sorry, you do not have that much time!")) << door.Describe();
+  ASSERT_TRUE(door.WaitForCaller("Main Menu Commands")) << door.Describe();
+  door.Send("5\r");
+  ASSERT_TRUE(door.WaitForCaller("race from [1,2,3,4,5]?")) << door.Describe();
+  door.Send("2 ");
+  ASSERT_TRUE(door.WaitForCaller(host::scripts::kOutcomePrompt, 30000)) << door.Describe();
+  door.Send("k");
+  ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
+  door.Send("p");
+  ASSERT_TRUE(door.WaitForCaller("Sorry, your BBS time bank holds no minutes to bet!"))
+      << door.Describe();
+  EXPECT_EQ(door.caller.Cells(16, 16, 50), "Sorry, your BBS time bank holds no minutes to bet!")
+      << door.Describe();
+  ASSERT_TRUE(door.WaitForCaller("Main Menu Commands")) << door.Describe();
   QuitAndEnd(door);
   EXPECT_EQ(door.DropFile("DOOR.SYS"), SettledDoorSys(lines, 55, 0));
   const std::string log = door.DoorFile("ZARVO.LOG");
   const std::string path = door.drop_directory() + "/DOOR.SYS";
-  EXPECT_NE(log.find("visit start: Ann Caller"), std::string::npos) << log;
-  EXPECT_NE(log.find(path), std::string::npos) << log;
+  EXPECT_NE(log.find("race: bet 5 on gate 2, Rex "), std::string::npos) << log;
   EXPECT_NE(log.find("55 minutes left (-5) written back to " + path), std::string::npos) << log;
-  EXPECT_NE(log.find("the minute bank of " + path + " could not take 3 minutes of the loss"),
-            std::string::npos)
-      << log;
+  EXPECT_EQ(log.find("could not take"), std::string::npos) << log;
+}
+
+TEST(DoorSysMinutes, AnEmptyMinuteBankTakesNoBetAndTheVisitGoesOn) {
+  Door door;
+  SetUpDoor(door);
+  const std::vector<std::string> lines = host::DoorSysLines(1, 1, 60, 0);
+  HandOver(door, "DOOR.SYS", host::TextFile(lines, "\n"));
+  door.Start();
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  door.Send("p");
+  ASSERT_TRUE(door.WaitForCaller("Sorry, your BBS time bank holds no minutes to bet!"))
+      << door.Describe();
+  ASSERT_TRUE(door.WaitForCaller("Main Menu Commands")) << door.Describe();
+  EXPECT_FALSE(door.caller.Contains("How much time do you wish to bet?")) << door.Describe();
+  door.Send("s");
+  ASSERT_TRUE(door.WaitForCaller("Original Time : 60 Minutes")) << door.Describe();
+  door.Send("k");
+  ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
+  QuitAndEnd(door);
+  EXPECT_EQ(door.DropFile("DOOR.SYS"), SettledDoorSys(lines, 60, 0));
 }
 
 TEST(DoorSysMinutes, AThirtyOneLineFileGetsNoMinuteBank) {
@@ -347,7 +385,7 @@ TEST(DropFileOrder, ThePairComesFirstAndDoor32BeforeDoorSys) {
   const std::string exit_info = door.DropFile("EXITINFO.BBS");
   door.Start();
   ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
-  QuitAndEnd(door);
+  QuitAndEnd(door, "RemoteAccess");
   EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);  // the same two minute counts
   EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
 

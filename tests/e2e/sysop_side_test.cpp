@@ -279,7 +279,11 @@ TEST(VisitLog, ACarrierLossAndASignalSayHowTheVisitEnded) {
     const std::string log = door.DoorFile("ZARVO.LOG");
     ExpectWholeLines(log);
     const std::vector<std::string> texts = LogTexts(log);
-    EXPECT_TRUE(HasText(texts, "node 1  [[[ CARRIER DROPPED ]]] Returning to system....")) << log;
+    const std::string first_line = signalled
+                                       ? "node 1  [[[ SIGTERM RECEIVED ]]] Returning to system...."
+                                       : "node 1  [[[ CARRIER DROPPED ]]] Returning to system....";
+    EXPECT_TRUE(HasText(texts, first_line)) << log;
+    EXPECT_TRUE(HasText(texts, "node 1  Did he think hanging up would help!?")) << log;
     EXPECT_EQ(texts.back(), std::string("node 1  visit end: ") +
                                 (signalled ? "signal SIGTERM" : "carrier loss") +
                                 ", 60 minutes left (0) written back to " + door.drop_directory() +

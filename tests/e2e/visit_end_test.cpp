@@ -79,7 +79,10 @@ TEST_P(HangupSignals, SaveAtOnceBeforeTheHostKills) {
   door.Signal(GetParam());
   ASSERT_EQ(door.WaitForExit(2000), 0) << door.Describe();
   EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2));
-  EXPECT_TRUE(door.sysop.Contains("[[[ CARRIER DROPPED ]]]")) << door.Describe();
+  // SIGHUP is the hang-up of the caller's terminal; SIGTERM is told as itself.
+  EXPECT_TRUE(door.sysop.Contains(GetParam() == SIGHUP ? "[[[ CARRIER DROPPED ]]]"
+                                                       : "[[[ SIGTERM RECEIVED ]]]"))
+      << door.Describe();
   ExpectSavedUnchanged(door, exit_info);
 }
 
@@ -123,6 +126,136 @@ TEST(Inactivity, AKeyJustBeforeTheTimeOutIsTaken) {
   EXPECT_TRUE(door.caller.Contains("Closing this door program"));
   EXPECT_FALSE(door.caller.Contains("Inactivity"));
 }
+
+// Where a stake stands when the visit ends, and how it ends: a caller who
+// walks away or runs out of time before his race starts gets his stake back;
+// a hang-up or a signal forfeits it, and the log says so.
+enum class StakeMoment { kAtTheGate, kAtTheAbortPrompt, kDuringTheRace };
+enum class StakeEnd { kTimeOut, kTimeUp, kHangUp, kTerminate };
+
+struct StakeCase : host::Labelled {
+  StakeMoment moment;
+  StakeEnd end;
+  int16_t minutes_at_entry;
+  int16_t minutes_back;
+  const char* stake_line;
+  const char* visit_end;
+};
+
+class StakesAtTheEnd : public ::testing::TestWithParam<StakeCase> {};
+
+TEST_P(StakesAtTheEnd, AreGivenBackBeforeTheRaceOrForfeitedAndLogged) {
+  const StakeCase& test = GetParam();
+  Door door;
+  Caller caller;
+  caller.minutes_left = test.minutes_at_entry;
+  door.WriteDropFile("EXITINFO.BBS", host::ExitInfo(caller));
+  StartOptions options;
+  options.movable_clock = true;
+  door.Start(options);
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  door.Send("p");
+  ASSERT_TRUE(door.WaitForCaller("How much time do you wish to bet?")) << door.Describe();
+  door.Send("3\r");
+  ASSERT_TRUE(door.WaitForCaller("race from [1,2,3,4,5]?")) << door.Describe();
+  if (test.end == StakeEnd::kTimeUp) {
+    // Keys the gate question passes over keep the time-out away while the
+    // caller's five minutes run out: at the gate, or at the abort prompt
+    // with the last of them.
+    const int steps = test.moment == StakeMoment::kAtTheGate ? 5 : 4;
+    for (int step = 0; step < steps; ++step) {
+      door.MoveClockOn(55);
+      door.Send("x");
+    }
+  }
+  if (test.moment != StakeMoment::kAtTheGate) {
+    door.Send("2");
+    ASSERT_TRUE(door.WaitForCaller("Press [A] to abort")) << door.Describe();
+  }
+  if (test.moment == StakeMoment::kDuringTheRace) {
+    door.Send(" ");
+    ASSERT_TRUE(door.WaitForCaller("...and they're off!!!")) << door.Describe();
+  }
+  switch (test.end) {
+    case StakeEnd::kTimeOut:
+      ASSERT_TRUE(door.WaitForCaller("Keyboard 2 Minute Inactivity Timeout!")) << door.Describe();
+      break;
+    case StakeEnd::kTimeUp:
+      ASSERT_TRUE(door.WaitForCaller("Sorry! Your time is up!")) << door.Describe();
+      EXPECT_FALSE(door.caller.Contains("...and they're off!!!")) << door.Describe();
+      ASSERT_TRUE(door.WaitForCaller("Press Any Key...")) << door.Describe();
+      door.Send("k");
+      ASSERT_TRUE(door.WaitForCaller("   Press any key...")) << door.Describe();
+      door.Send("k");
+      break;
+    case StakeEnd::kHangUp:
+      door.HangUp();
+      break;
+    case StakeEnd::kTerminate:
+      door.Signal(SIGTERM);
+      break;
+  }
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(static_cast<int16_t>(host::Word(door.DropFile("EXITINFO.BBS"), 435)),
+            test.minutes_back);
+  const std::string log = door.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find(std::string(" node 1  ") + test.stake_line + "\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(std::string(" node 1  visit end: ") + test.visit_end), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("race: bet"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stakes, StakesAtTheEnd,
+                         ::testing::Values(StakeCase{{"TimeOutAtTheGate"},
+                                                     StakeMoment::kAtTheGate,
+                                                     StakeEnd::kTimeOut,
+                                                     60,
+                                                     60,
+                                                     "stake of 3 given back: time-out",
+                                                     "time-out, 60 minutes left (0)"},
+                                           StakeCase{{"TimeOutAtTheAbortPrompt"},
+                                                     StakeMoment::kAtTheAbortPrompt,
+                                                     StakeEnd::kTimeOut,
+                                                     60,
+                                                     60,
+                                                     "stake of 3 given back: time-out",
+                                                     "time-out, 60 minutes left (0)"},
+                                           StakeCase{{"TimeUpAtTheGate"},
+                                                     StakeMoment::kAtTheGate,
+                                                     StakeEnd::kTimeUp,
+                                                     5,
+                                                     5,
+                                                     "stake of 3 given back: time up",
+                                                     "quit, 5 minutes left (0)"},
+                                           StakeCase{{"TimeUpAtTheAbortPrompt"},
+                                                     StakeMoment::kAtTheAbortPrompt,
+                                                     StakeEnd::kTimeUp,
+                                                     5,
+                                                     5,
+                                                     "stake of 3 given back: time up",
+                                                     "quit, 5 minutes left (0)"},
+                                           StakeCase{{"HangUpAtTheGate"},
+                                                     StakeMoment::kAtTheGate,
+                                                     StakeEnd::kHangUp,
+                                                     60,
+                                                     57,
+                                                     "stake of 3 forfeited: hang-up",
+                                                     "carrier loss, 57 minutes left (-3)"},
+                                           StakeCase{{"HangUpDuringTheRace"},
+                                                     StakeMoment::kDuringTheRace,
+                                                     StakeEnd::kHangUp,
+                                                     60,
+                                                     57,
+                                                     "stake of 3 forfeited: hang-up",
+                                                     "carrier loss, 57 minutes left (-3)"},
+                                           StakeCase{{"TerminatedDuringTheRace"},
+                                                     StakeMoment::kDuringTheRace,
+                                                     StakeEnd::kTerminate,
+                                                     60,
+                                                     57,
+                                                     "stake of 3 forfeited: signal SIGTERM",
+                                                     "signal SIGTERM, 57 minutes left (-3)"}),
+                         host::CaseName());
 
 std::string DayOf(const char* when) {
   struct tm parts {};

@@ -82,6 +82,29 @@ TEST(MoneyRules, AStakeIsTakenWhenAboveNothingAndWithinTheBalance) {
   }
 }
 
+TEST(MoneyRules, AMinuteBankBoundsTheStakeByWhatItCanStillPay) {
+  struct Case {
+    int16_t balance;
+    bool has_minute_bank;
+    long bank_at_entry;
+    int16_t net_minutes;
+    long limit;
+  };
+  const Case cases[] = {
+      {60, false, 0, 0, 60},   // no bank: the time balance alone
+      {60, true, 0, 0, 0},     // an empty bank can pay no loss
+      {60, true, 10, 0, 10},   //
+      {55, true, 10, -5, 5},   // a loss already taken from it
+      {80, true, 10, 20, 30},  // winnings in this visit can be staked again
+      {60, true, 500, 0, 60},  // a full bank: the time balance
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(StakeLimit(test.balance, test.has_minute_bank, test.bank_at_entry, test.net_minutes),
+              test.limit)
+        << test.bank_at_entry << " in the bank, net " << test.net_minutes;
+  }
+}
+
 TEST(MoneyRules, TheFourLimits) {
   struct Case {
     const char* label;
