@@ -1,5 +1,7 @@
 #include "common/zarvo_cfg.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "common/file_io.h"
@@ -20,6 +22,28 @@ constexpr BbsType kBbsTypes[] = {
     {'Q', "QuickBBS"},
     {'S', "SuperBBS"},
 };
+
+struct SettingRule {
+  const char* name;
+  bool number;
+  int low = INT16_MIN;
+  int high = INT16_MAX;
+};
+
+constexpr SettingRule kRules[kConfigLines] = {
+    {"Bulletin Board Name", false},         {"Maximum Races Per Day", true, 1, 999},
+    {"Max Winnings Per Day", true, 1, 999}, {"Winning Pay-Off Ratio", true},
+    {"2nd Place Pay-Off Ratio", true},      {"BBS Software Type", false},
+    {"Path to system files", false},        {"Number of System Nodes", true},
+};
+
+// The largest number written in `width` digits; a negative number spends one
+// character of its width on the sign.
+int WidestNumber(size_t width) {
+  int number = 0;
+  for (size_t digit = 0; digit < width && number < INT16_MAX; ++digit) number = number * 10 + 9;
+  return number;
+}
 
 }  // namespace
 
@@ -53,6 +77,48 @@ bool ParseNumberWord(std::string_view line, int16_t* value) {
   return true;
 }
 
+bool IsNumberSetting(int line_index) {
+  return kRules[line_index].number;
+}
+
+const char* SettingName(int line_index) {
+  return kRules[line_index].name;
+}
+
+SettingCheck CheckSetting(int line_index, std::string_view text, int16_t* value) {
+  const SettingRule& rule = kRules[line_index];
+  if (!rule.number) return SettingCheck::kAccepted;
+  int16_t number = 0;
+  if (!ParseNumberWord(text, &number)) return SettingCheck::kNotANumber;
+  if (value != nullptr) *value = number;
+  return number < rule.low || number > rule.high ? SettingCheck::kOutOfRange
+                                                 : SettingCheck::kAccepted;
+}
+
+SettingCheck CheckTypedSetting(int line_index, std::string_view typed, std::string* stored) {
+  *stored = typed.substr(0, ConfigWidth(line_index));
+  int16_t whole = 0;
+  const SettingCheck check = CheckSetting(line_index, typed, &whole);
+  if (check != SettingCheck::kAccepted) return check;
+  int16_t cut = 0;
+  if (CheckSetting(line_index, *stored, &cut) != SettingCheck::kAccepted || cut != whole) {
+    return SettingCheck::kTooLong;
+  }
+  return SettingCheck::kAccepted;
+}
+
+std::string AcceptedText(int line_index, size_t width) {
+  const SettingRule& rule = kRules[line_index];
+  if (!rule.number) return "";
+  int low = rule.low;
+  int high = rule.high;
+  if (width > 0) {
+    low = std::max(low, -WidestNumber(width - 1));
+    high = std::min(high, WidestNumber(width));
+  }
+  return std::to_string(low) + " to " + std::to_string(high);
+}
+
 int ParseDoorSettings(std::string_view bytes, DoorSettings* settings, int* bad_line) {
   const std::vector<std::string> lines = SplitLines(bytes);
   if (lines.size() < kConfigLines) {
@@ -60,20 +126,28 @@ int ParseDoorSettings(std::string_view bytes, DoorSettings* settings, int* bad_l
     return kDiskReadError;
   }
   settings->bbs_name = lines[0].substr(0, kConfigTextWidth);
-  int16_t* const numbers[] = {&settings->max_races_per_day, &settings->max_win_per_day,
-                              &settings->win_ratio, &settings->second_ratio};
-  for (int index = 0; index < 4; ++index) {
-    if (!ParseNumberWord(lines[index + 1], numbers[index])) {
-      *bad_line = index + 2;
+  int16_t* const numbers[kConfigLines] = {nullptr,
+                                          &settings->max_races_per_day,
+                                          &settings->max_win_per_day,
+                                          &settings->win_ratio,
+                                          &settings->second_ratio,
+                                          nullptr,
+                                          nullptr,
+                                          &settings->node_count};
+  settings->refused_line = 0;
+  for (int index = 0; index < kConfigLines; ++index) {
+    if (numbers[index] == nullptr) continue;
+    const SettingCheck check = CheckSetting(index, lines[index], numbers[index]);
+    if (check == SettingCheck::kNotANumber) {
+      *bad_line = index + 1;
       return kInvalidNumber;
+    }
+    if (check == SettingCheck::kOutOfRange && settings->refused_line == 0) {
+      settings->refused_line = index + 1;
     }
   }
   settings->type_letter = lines[5].empty() ? 0 : lines[5][0];
   settings->bbs_path = lines[6].substr(0, kConfigTextWidth);
-  if (!ParseNumberWord(lines[7], &settings->node_count)) {
-    *bad_line = 8;
-    return kInvalidNumber;
-  }
   *bad_line = 0;
   return kFileOk;
 }
@@ -98,7 +172,9 @@ ConfigTexts ParseConfigTexts(std::string_view bytes) {
   const std::vector<std::string> lines = SplitLines(bytes);
   ConfigTexts texts;
   for (int index = 0; index < kConfigLines && index < static_cast<int>(lines.size()); ++index) {
-    texts[index] = lines[index].substr(0, ConfigWidth(index));
+    // Kept as read, so that a save writes back what the door read: only the
+    // type is held as its one letter.
+    texts[index] = index == 5 ? lines[index].substr(0, 1) : lines[index];
   }
   return texts;
 }

@@ -26,22 +26,48 @@ struct DoorSettings {
   char type_letter = 0;
   std::string bbs_path;
   int16_t node_count = 0;
+  int refused_line = 0;  // counted from 1; 0 when every number is in range
 };
 
 // The BBS software named by line 6's letter (R, Q or S, as written);
 // nullptr for any other letter.
 const char* BbsTypeName(char letter);
 
+// What the door takes on each line (`line_index` 0 to 7), the one check of
+// both programs: the door stops on a line it refuses, and ZVCONFIG's editors
+// keep no value the door would refuse. Text lines take any text; number lines
+// a decimal word that fits 16 bits, and the two limits only 1 to 999.
+enum class SettingCheck {
+  kAccepted,
+  kNotANumber,
+  kOutOfRange,
+  kTooLong,  // typed: accepted, but read otherwise once cut to the line's width
+};
+bool IsNumberSetting(int line_index);
+// ZVCONFIG's menu name of the setting ("Maximum Races Per Day").
+const char* SettingName(int line_index);
+// *value gets the number read, also when it is out of range.
+SettingCheck CheckSetting(int line_index, std::string_view text, int16_t* value = nullptr);
+// What the sysop typed into an editor: *stored gets it cut to the line's
+// width, good only when the result is kAccepted.
+SettingCheck CheckTypedSetting(int line_index, std::string_view typed, std::string* stored);
+// The numbers a number line accepts, as said to the sysop ("1 to 999"); with
+// a width, only those written in at most that many characters. Empty for a
+// text line.
+std::string AcceptedText(int line_index, size_t width = 0);
+
 // Reads the door's settings from the file's bytes. Returns a file code: 0,
 // 100 when the file ends before line 8, 106 when a number line does not hold
 // a decimal number that fits 16 bits; *bad_line names the line at fault.
+// settings->refused_line is the first line with a number out of range.
 int ParseDoorSettings(std::string_view bytes, DoorSettings* settings, int* bad_line);
 
 // Reads the number at the start of a line: leading spaces are skipped and the
 // word up to the next space or the line end must be a 16-bit decimal number.
 bool ParseNumberWord(std::string_view line, int16_t* value);
 
-// The eight lines as the configuration editor holds them, each cut to its width.
+// The eight lines as the configuration editor holds them: as they were read
+// (the type as its one letter), or as the sysop typed them, cut to the width.
 using ConfigTexts = std::array<std::string, kConfigLines>;
 size_t ConfigWidth(int line_index);
 ConfigTexts DefaultConfigTexts();

@@ -62,6 +62,9 @@ void Write(std::string_view text) {
 void LineEnd() {
   platform::ConsoleLineEnd();
 }
+int CursorRow() {
+  return platform::ConsoleRow();
+}
 void HideCursor() {
   platform::ConsoleShowCursor(false);
 }

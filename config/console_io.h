@@ -27,6 +27,8 @@ void Foreground(int colour);
 void Background(int colour);
 void Write(std::string_view text);
 void LineEnd();
+// The cursor's row in the current window, counted from 1.
+int CursorRow();
 void HideCursor();
 void ShowCursor();
 // One key without echo; a key without a character gives 0, then its scan code.

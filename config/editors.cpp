@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/zarvo_cfg.h"
@@ -131,17 +132,53 @@ void Prompt(const char* prompt) {
   Foreground(pc::kBrightCyan);
 }
 
-void EditText(const EditorTexts& texts, std::string& setting, size_t width) {
-  Write(texts.keep);
-  Foreground(pc::kBrightCyan);
-  Write(setting);
-  Foreground(pc::kCyan);
-  Write(texts.suffix);
-  LineEnd();
-  LineEnd();
-  Prompt(texts.prompt);
-  const std::string line = ReadLine();
-  if (!line.empty()) setting = line.substr(0, width);
+// Why a value was not kept, in words the sysop can act on.
+std::string Refusal(int line_index, common::SettingCheck check, bool typed) {
+  const size_t width = common::ConfigWidth(line_index);
+  const std::string accepted = common::AcceptedText(line_index, width);
+  if (!typed) return "Zarvo refuses the value above; it accepts " + accepted + ".";
+  if (check == common::SettingCheck::kTooLong) {
+    return "Not kept: Zarvo accepts " + accepted + ", typed in at most " + std::to_string(width) +
+           " characters.";
+  }
+  return "Not kept: Zarvo accepts " + accepted + ".";
+}
+
+// A blank line keeps the value, a typed one replaces it, but only with a
+// value the door accepts: otherwise the message line, two rows below the
+// prompt, says what is accepted and the editor asks again.
+void EditText(int line_index, const EditorTexts& texts, std::string& setting) {
+  std::string message;
+  common::SettingCheck check = common::CheckSetting(line_index, setting);
+  if (check != common::SettingCheck::kAccepted) message = Refusal(line_index, check, false);
+  for (;;) {
+    Write(texts.keep);
+    Foreground(pc::kBrightCyan);
+    Write(std::string_view(setting).substr(0, common::kConfigTextWidth));
+    Foreground(pc::kCyan);
+    Write(texts.suffix);
+    LineEnd();
+    LineEnd();
+    const int prompt_row = CursorRow();
+    if (!message.empty()) {
+      const std::string_view prompt = texts.prompt;
+      GoTo(1, prompt_row + 2);
+      Foreground(pc::kYellow);
+      Write(std::string(prompt.find_first_not_of(' '), ' ') + message);
+      GoTo(1, prompt_row);
+    }
+    Prompt(texts.prompt);
+    const std::string line = ReadLine();
+    std::string stored = setting;
+    check = line.empty() ? common::CheckSetting(line_index, setting)
+                         : common::CheckTypedSetting(line_index, line, &stored);
+    if (check == common::SettingCheck::kAccepted) {
+      setting = stored;
+      return;
+    }
+    message = Refusal(line_index, check, !line.empty());
+    DrawHead(texts);
+  }
 }
 
 void ChooseType(const EditorTexts& texts, std::string& setting) {
@@ -184,7 +221,7 @@ void RunEditor(int row, common::ConfigTexts& settings) {
   if (row == kTypeRow) {
     ChooseType(texts, settings[row - 1]);
   } else {
-    EditText(texts, settings[row - 1], common::ConfigWidth(row - 1));
+    EditText(row - 1, texts, settings[row - 1]);
   }
   SelectWindow(Window::kWork);
   ClearWindow();

@@ -40,12 +40,16 @@ void EndProgram(int exit_code) {
   std::exit(exit_code);
 }
 
-void StopOnFileError(int code, const std::string& file_name) {
+void StopOnFileError(int code, const std::string& file_name, std::string_view detail) {
   const std::string error = "file error " + std::to_string(code) + " (" +
                             common::FileCodeText(code) + ") on " + file_name;
   LocalLineEnd();
   LocalText(kWhite, "\xfe ");
   LocalLine(kBrightCyan, "Zarvo Error: " + error);
+  if (!detail.empty()) {
+    LocalText(kWhite, "\xfe ");
+    LocalLine(kBrightCyan, detail);
+  }
   if (VisitStarted()) LogVisitEnd(error);
   EndProgram(code);
 }

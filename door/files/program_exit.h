@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Restores the sysop's terminal, shows the console-only messages on it again
 // and ends the program. When no sysop's screen showed the visit, they go to
@@ -11,8 +12,10 @@
 [[noreturn]] void EndProgram(int exit_code);
 
 // Stops the door at once on a failed file operation: one line naming the code
-// and the file, nothing saved, the code as exit code.
-[[noreturn]] void StopOnFileError(int code, const std::string& file_name);
+// and the file (and a second one, `detail`, when given), nothing saved, the
+// code as exit code.
+[[noreturn]] void StopOnFileError(int code, const std::string& file_name,
+                                  std::string_view detail = {});
 
 // The sysop's terminal is smaller than 80 by 25 (it was told so): the door
 // ends before anything has changed.

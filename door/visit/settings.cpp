@@ -12,10 +12,19 @@
 
 namespace {
 
-void InvalidLimit(const char* setting) {
+// What a refused line would take, in the words of ZVCONFIG's menu, where the
+// sysop mends it.
+std::string AcceptedLine(int line) {
+  return "Line " + std::to_string(line) + " of " + common::kConfigFileName + " (" +
+         common::SettingName(line - 1) + ") accepts " + common::AcceptedText(line - 1) + ".";
+}
+
+void InvalidLimit(const char* setting, int line) {
   LocalLineEnd();
   LocalText(kWhite, "Zarvo");
   LocalLine(kBrightGreen, std::string(" Error! - Invalid \"") + setting + "\" setting!");
+  LocalText(kWhite, "\xfe ");
+  LocalLine(kBrightCyan, AcceptedLine(line));
   LocalLineEnd();
   EndProgram(0);
 }
@@ -29,7 +38,11 @@ void ReadConfiguration() {
   common::DoorSettings settings;
   int bad_line = 0;
   const int code = common::ParseDoorSettings(bytes, &settings, &bad_line);
-  CheckFile(code, std::string(common::kConfigFileName) + " line " + std::to_string(bad_line));
+  if (code != common::kFileOk) {
+    StopOnFileError(code,
+                    std::string(common::kConfigFileName) + " line " + std::to_string(bad_line),
+                    code == common::kInvalidNumber ? AcceptedLine(bad_line) : "");
+  }
   visit.bbs_name = settings.bbs_name;
   visit.max_races_per_day = settings.max_races_per_day;
   visit.max_win_per_day = settings.max_win_per_day;
@@ -54,10 +67,7 @@ void ReadConfiguration() {
     visit.bbs_type_name = "RemoteAccess";
     platform::Delay(3000);
   }
-  if (visit.max_races_per_day < 1 || visit.max_races_per_day > 999) {
-    InvalidLimit("Maximum Races per Day");
-  }
-  if (visit.max_win_per_day < 1 || visit.max_win_per_day > 999) {
-    InvalidLimit("Maximum Win Amount per Day");
-  }
+  // The first line out of range: the races before the winnings.
+  if (settings.refused_line == 2) InvalidLimit("Maximum Races per Day", 2);
+  if (settings.refused_line == 3) InvalidLimit("Maximum Win Amount per Day", 3);
 }

@@ -171,6 +171,7 @@ struct BadSettingCase : host::Labelled {
   std::vector<std::pair<int, std::string>> lines;  // line index, value
   int exit_code;
   const char* message;
+  const char* accepted = "";  // the line after it that says what is accepted
 };
 
 class BadSettings : public ::testing::TestWithParam<BadSettingCase> {};
@@ -191,6 +192,16 @@ TEST_P(BadSettings, StopBeforeTheLineOpens) {
   door.Start();
   ASSERT_EQ(door.WaitForExit(), test.exit_code) << door.Describe();
   EXPECT_TRUE(door.sysop.Contains(test.message)) << door.Describe();
+  if (*test.accepted != '\0') {
+    // Below the refusal, on the sysop's screen and in the log.
+    int message_row = 0;
+    for (int row = 1; row <= 24; ++row) {
+      if (door.sysop.Row(row).find(test.message) != std::string::npos) message_row = row;
+    }
+    ASSERT_GT(message_row, 0) << door.Describe();
+    EXPECT_EQ(door.sysop.Row(message_row + 1).rfind(test.accepted, 0), 0u) << door.Describe();
+    EXPECT_NE(door.DoorFile("ZARVO.LOG").find(test.accepted), std::string::npos);
+  }
   EXPECT_TRUE(door.line_bytes.empty());
   EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);
   EXPECT_FALSE(door.DoorFileExists("ZARVO.LFT"));
@@ -199,22 +210,37 @@ TEST_P(BadSettings, StopBeforeTheLineOpens) {
 constexpr char kRacesMessage[] = "Zarvo Error! - Invalid \"Maximum Races per Day\" setting!";
 constexpr char kWinMessage[] = "Zarvo Error! - Invalid \"Maximum Win Amount per Day\" setting!";
 
+constexpr char kRacesAccepted[] = "■ Line 2 of ZARVO.CFG (Maximum Races Per Day) accepts 1 to 999.";
+constexpr char kWinAccepted[] = "■ Line 3 of ZARVO.CFG (Max Winnings Per Day) accepts 1 to 999.";
+
 INSTANTIATE_TEST_SUITE_P(
     Configuration, BadSettings,
     ::testing::Values(
-        BadSettingCase{"RacesZero", {{1, "0"}}, 0, kRacesMessage},
-        BadSettingCase{"Races1000", {{1, "1000"}}, 0, kRacesMessage},
-        BadSettingCase{"BothLimitsWrong", {{1, "0"}, {2, "0"}}, 0, kRacesMessage},
-        BadSettingCase{"WinZero", {{2, "0"}}, 0, kWinMessage},
-        BadSettingCase{"Win1000", {{2, "1000"}}, 0, kWinMessage},
+        BadSettingCase{"RacesZero", {{1, "0"}}, 0, kRacesMessage, kRacesAccepted},
+        BadSettingCase{"Races1000", {{1, "1000"}}, 0, kRacesMessage, kRacesAccepted},
+        BadSettingCase{"BothLimitsWrong", {{1, "0"}, {2, "0"}}, 0, kRacesMessage, kRacesAccepted},
+        BadSettingCase{"WinZero", {{2, "0"}}, 0, kWinMessage, kWinAccepted},
+        BadSettingCase{"Win1000", {{2, "1000"}}, 0, kWinMessage, kWinAccepted},
         BadSettingCase{"RacesNotANumber",
                        {{1, "ten"}},
                        106,
-                       "Zarvo Error: file error 106 (invalid numeric format) on ZARVO.CFG line 2"},
+                       "Zarvo Error: file error 106 (invalid numeric format) on ZARVO.CFG line 2",
+                       kRacesAccepted},
         BadSettingCase{"WinBeyondSixteenBits",
                        {{2, "70000"}},
                        106,
-                       "file error 106 (invalid numeric format) on ZARVO.CFG line 3"},
+                       "file error 106 (invalid numeric format) on ZARVO.CFG line 3",
+                       kWinAccepted},
+        BadSettingCase{"RatioNotANumber",
+                       {{3, "2x"}},
+                       106,
+                       "file error 106 (invalid numeric format) on ZARVO.CFG line 4",
+                       "■ Line 4 of ZARVO.CFG (Winning Pay-Off Ratio) accepts -32768 to 32767."},
+        BadSettingCase{"NodesEmpty",
+                       {{7, ""}},
+                       106,
+                       "file error 106 (invalid numeric format) on ZARVO.CFG line 8",
+                       "■ Line 8 of ZARVO.CFG (Number of System Nodes) accepts -32768 to 32767."},
         BadSettingCase{"FewerThanEightLines",
                        {{-5, ""}},
                        100,

@@ -67,7 +67,7 @@ TEST(Zvconfig, AFirstStartWritesTheDefaultsAndQuitWritesThemBack) {
   EXPECT_TRUE(door.sysop.Contains("Quit Config Program"));
 }
 
-TEST(Zvconfig, EditorsKeepABlankLineAndCutToTheirWidth) {
+TEST(Zvconfig, EditorsKeepABlankLineAndCutWhatIsTypedToTheirWidth) {
   Door door;
   StartConfig(door);
   OpenEditor(door, 0, "Name of Bulletin Board");
@@ -79,14 +79,14 @@ TEST(Zvconfig, EditorsKeepABlankLineAndCutToTheirWidth) {
   OpenEditor(door, 1, "Maximum Regular Races Per Day");
   EXPECT_TRUE(door.sysop.Contains("         Blank line keeps option at: 10 (Races)"));
   EXPECT_EQ(door.sysop.Cells(14, 10, 28), "Enter the new Max Races # : ");
-  door.Send("123456\r");
+  door.Send("12\r");
   BackAtMenu(door);
 
   door.Send("P");  // a capital P moves down like the Down key
   OpenEditor(door, 0, "Maximum Winnings Per Visit");
   EXPECT_TRUE(door.sysop.Contains(
       "     This is a \"break the bank\" type of option.  If during a visit in"));
-  door.Send("abc\r");
+  door.Send("999 minutes\r");
   BackAtMenu(door);
 
   OpenEditor(door, 3, "Type of Bulletin Board Software");
@@ -103,7 +103,171 @@ TEST(Zvconfig, EditorsKeepABlankLineAndCutToTheirWidth) {
   door.Send("\r");
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
   EXPECT_EQ(door.DoorFile("ZARVO.CFG"),
-            "The Barkmoor BBS\r\n12345\r\nabc\r\n2\r\n1\r\nS\r\n/var/bbs/\r\n1\r\n");
+            "The Barkmoor BBS\r\n12\r\n999 m\r\n2\r\n1\r\nS\r\n/var/bbs/\r\n1\r\n");
+}
+
+// A value the door would refuse is not kept: the message line, two rows
+// below the prompt, says what is accepted, and the prompt asks again.
+struct RefusedValueCase : host::Labelled {
+  int row;             // menu row of the editor
+  const char* title;   // the editor's title
+  int prompt_row;      // screen row of its prompt
+  const char* prompt;  // its prompt, from column 1
+  std::vector<std::string> bad;
+  const char* good;
+  const char* message;  // after each bad value
+  int line;             // the line of ZARVO.CFG that gets `good`
+};
+
+class RefusedValues : public ::testing::TestWithParam<RefusedValueCase> {};
+
+TEST_P(RefusedValues, AreAskedAgainAndNeverStored) {
+  const RefusedValueCase& test = GetParam();
+  Door door;
+  StartConfig(door);
+  OpenEditor(door, test.row - 1, test.title);
+  const std::string prompt = test.prompt;
+  EXPECT_EQ(door.sysop.Cells(test.prompt_row, 1, static_cast<int>(prompt.size())), prompt);
+  EXPECT_EQ(door.sysop.Row(test.prompt_row + 2), std::string(80, ' '));
+  for (const std::string& bad : test.bad) {
+    door.Send(bad + "\r");
+    const std::string message = prompt.substr(0, prompt.find_first_not_of(' ')) + test.message;
+    ASSERT_TRUE(door.PumpUntil([&] {
+      return door.sysop.Row(test.prompt_row + 2).rfind(message, 0) == 0 &&
+             door.sysop.Row(test.prompt_row) == prompt + std::string(80 - prompt.size(), ' ');
+    })) << bad
+        << "\n"
+        << door.Describe();
+    EXPECT_TRUE(door.sysop.Contains(test.title));
+  }
+  door.Send(std::string(test.good) + "\r");
+  BackAtMenu(door);
+  for (int row = test.row; row < 9; ++row) door.Send(kDown);  // to Quit
+  door.Send("\r");
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  std::vector<std::string> lines = host::DefaultConfigLines();
+  lines[5] = "R";
+  lines[static_cast<size_t>(test.line - 1)] = test.good;
+  EXPECT_EQ(door.DoorFile("ZARVO.CFG"), host::TextFile(lines));
+}
+
+const char kRacesPrompt[] = "         Enter the new Max Races # : ";
+const char kRatioPrompt[] = "       Enter the new PayOff Ratio: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, RefusedValues,
+    ::testing::Values(RefusedValueCase{{"Races"},
+                                       2,
+                                       "Maximum Regular Races Per Day",
+                                       14,
+                                       kRacesPrompt,
+                                       {"0", "1000", "abc", "-5", "12345678", "     "},
+                                       "999",
+                                       "Not kept: Zarvo accepts 1 to 999.",
+                                       2},
+                      RefusedValueCase{
+                          {"RacesCutWouldChangeThem"},
+                          2,
+                          "Maximum Regular Races Per Day",
+                          14,
+                          kRacesPrompt,
+                          {"0000085"},
+                          "85",
+                          "Not kept: Zarvo accepts 1 to 999, typed in at most 5 characters.",
+                          2},
+                      RefusedValueCase{{"Winnings"},
+                                       3,
+                                       "Maximum Winnings Per Visit",
+                                       14,
+                                       "       Enter the new Max Win #   : ",
+                                       {"0", "1000"},
+                                       "1",
+                                       "Not kept: Zarvo accepts 1 to 999.",
+                                       3},
+                      RefusedValueCase{{"SecondRatio"},
+                                       5,
+                                       "Second Pay-Off Ratio",
+                                       16,
+                                       kRatioPrompt,
+                                       {"123456", "1/2"},
+                                       "-9999",
+                                       "Not kept: Zarvo accepts -9999 to 32767.",
+                                       5},
+                      RefusedValueCase{{"Nodes"},
+                                       8,
+                                       "Number of System Nodes",
+                                       15,
+                                       "       Enter the new # of Nodes  : ",
+                                       {"two"},
+                                       "2",
+                                       "Not kept: Zarvo accepts -9999 to 32767.",
+                                       8}),
+    host::CaseName());
+
+// A value read from the file that the door refuses is said at once, and a
+// blank line does not keep it.
+TEST(Zvconfig, AValueTheDoorRefusesIsNotKeptByABlankLine) {
+  Door door;
+  std::vector<std::string> lines = host::DefaultConfigLines();
+  lines[1] = "0";
+  door.WriteDoorFile("ZARVO.CFG", host::TextFile(lines));
+  StartConfig(door);
+  OpenEditor(door, 1, "Maximum Regular Races Per Day");
+  const std::string refused = "         Zarvo refuses the value above; it accepts 1 to 999.";
+  EXPECT_EQ(door.sysop.Cells(16, 1, static_cast<int>(refused.size())), refused);
+  door.Send("\r");
+  ASSERT_TRUE(door.PumpUntil([&] {
+    return door.sysop.Cells(16, 1, static_cast<int>(refused.size())) == refused &&
+           door.sysop.CursorRow() == 14;
+  })) << door.Describe();
+  door.Send("5\r");
+  BackAtMenu(door);
+  door.Send(kUp);
+  door.Send(kUp);
+  door.Send("\r");
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  lines[1] = "5";
+  lines[5] = "R";
+  EXPECT_EQ(door.DoorFile("ZARVO.CFG"), host::TextFile(lines));
+}
+
+// What the sysop does not edit is written back as it was read, and the door
+// then starts on the saved file as it did on the old one.
+TEST(Zvconfig, WhatIsNotEditedIsSavedAsItWasRead) {
+  const std::vector<std::string> odd = {
+      "Odd Board, a name longer than the eighty characters "
+      "that the door shows of it ....",
+      "0000085",
+      "      60",
+      " 2 to 1",
+      "0000001",
+      "r",
+      "/bbs/system",
+      "01"};
+  Door config;
+  config.WriteDoorFile("ZARVO.CFG", host::TextFile(odd, "\n"));
+  StartConfig(config);
+  // Opened and left with a blank line: shown and kept as read.
+  OpenEditor(config, 2, "Maximum Winnings Per Visit");
+  EXPECT_TRUE(config.sysop.Contains("       Blank line keeps option at:       60 (Minutes)"))
+      << config.Describe();
+  config.Send("\r");
+  BackAtMenu(config);
+  OpenEditor(config, 2, "Second Pay-Off Ratio");
+  config.Send("\r");
+  BackAtMenu(config);
+  for (int row = 5; row < 9; ++row) config.Send(kDown);  // to Quit
+  config.Send("\r");
+  ASSERT_EQ(config.WaitForExit(), 0) << config.Describe();
+  EXPECT_EQ(config.DoorFile("ZARVO.CFG"), host::TextFile(odd));
+
+  Door door(config.door_directory());
+  door.Start();
+  ASSERT_TRUE(host::QuitFromMenu(door)) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_TRUE(door.caller.Contains("Now re-loading RemoteAccess . . . . . Woof!"))
+      << door.Describe();
+  EXPECT_FALSE(door.sysop.Contains("file error"));
 }
 
 // Backspace takes off the last key typed, however long the line; the first
