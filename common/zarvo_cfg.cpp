@@ -170,13 +170,21 @@ ConfigTexts DefaultConfigTexts() {
 
 ConfigTexts ParseConfigTexts(std::string_view bytes) {
   const std::vector<std::string> lines = SplitLines(bytes);
-  ConfigTexts texts;
+  ConfigTexts texts = DefaultConfigTexts();
+  // Kept as read, so that a save writes back what the door read: only the
+  // type is held as its one letter.
   for (int index = 0; index < kConfigLines && index < static_cast<int>(lines.size()); ++index) {
-    // Kept as read, so that a save writes back what the door read: only the
-    // type is held as its one letter.
-    texts[index] = index == 5 ? lines[index].substr(0, 1) : lines[index];
+    texts[index] = lines[index];
   }
+  texts[5] = texts[5].substr(0, 1);
   return texts;
+}
+
+int FirstRefusedSetting(const ConfigTexts& texts) {
+  for (int index = 0; index < kConfigLines; ++index) {
+    if (CheckSetting(index, texts[index]) != SettingCheck::kAccepted) return index + 1;
+  }
+  return 0;
 }
 
 std::string FormatConfigTexts(const ConfigTexts& texts) {

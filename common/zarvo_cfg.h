@@ -71,7 +71,10 @@ bool ParseNumberWord(std::string_view line, int16_t* value);
 using ConfigTexts = std::array<std::string, kConfigLines>;
 size_t ConfigWidth(int line_index);
 ConfigTexts DefaultConfigTexts();
+// Lines the file does not have take their defaults.
 ConfigTexts ParseConfigTexts(std::string_view bytes);
+// The first line (counted from 1) the door would refuse; 0 when it takes all.
+int FirstRefusedSetting(const ConfigTexts& texts);
 std::string FormatConfigTexts(const ConfigTexts& texts);
 
 }  // namespace common

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/zarvo_cfg.h"
 #include "config/console_io.h"
 #include "config/editors.h"
 
@@ -62,6 +63,19 @@ void DrawMenu(int current_row) {
     LineEnd();
   }
   MenuRow(current_row, pc::kWhite, pc::kCyan);
+}
+
+void ShowRefusedSetting(int line) {
+  std::string message = std::string("  Not saved: ") + common::SettingName(line - 1) + " accepts " +
+                        common::AcceptedText(line - 1) + ".";
+  message.resize(kMenuStatus.size(), ' ');
+  SelectWindow(Window::kStatus);
+  Foreground(pc::kYellow);
+  Background(pc::kRed);
+  GoTo(3, 23);
+  Write(message);
+  SelectWindow(Window::kMenu);
+  Background(pc::kBlack);
 }
 
 }  // namespace
@@ -124,6 +138,15 @@ void RunMenu(common::ConfigTexts& settings) {
       RunEditor(chosen, settings);
       DrawMenu(current);
     }
-    if (chosen == kQuitRow) return;
+    if (chosen == kQuitRow) {
+      // Nothing is saved that the door would refuse: the bar goes to the
+      // setting at fault and the status line says what it accepts.
+      const int refused = common::FirstRefusedSetting(settings);
+      if (refused == 0) return;
+      ShowRefusedSetting(refused);
+      MenuRow(current, pc::kCyan, pc::kBlack);
+      current = refused;
+      MenuRow(current, pc::kWhite, pc::kCyan);
+    }
   }
 }

@@ -231,6 +231,33 @@ TEST(Zvconfig, AValueTheDoorRefusesIsNotKeptByABlankLine) {
   EXPECT_EQ(door.DoorFile("ZARVO.CFG"), host::TextFile(lines));
 }
 
+// Quit saves nothing the door would refuse: the bar goes to the setting at
+// fault and the status line says what it takes. Lines a short file lacks
+// take their defaults.
+TEST(Zvconfig, QuitSavesNoSettingTheDoorWouldRefuse) {
+  Door door;
+  const std::string short_file = "Short Board\r\n0\r\n60\r\n2\r\n1\r\nQ\r\n";
+  door.WriteDoorFile("ZARVO.CFG", short_file);
+  StartConfig(door);
+  door.Send(kUp);  // to Quit
+  door.Send("\r");
+  ASSERT_TRUE(ScreenShows(door, "Not saved: Maximum Races Per Day accepts 1 to 999.",
+                          "Quit Config Program"))
+      << door.Describe();
+  EXPECT_TRUE(door.Running());
+  EXPECT_EQ(door.DoorFile("ZARVO.CFG"), short_file);
+  // The bar stands on the setting at fault: Enter opens its editor.
+  door.Send("\r");
+  ASSERT_TRUE(ScreenShows(door, "Currently", "Maximum Regular Races Per Day")) << door.Describe();
+  door.Send("7\r");
+  BackAtMenu(door);
+  door.Send(kUp);
+  door.Send(kUp);
+  door.Send("\r");
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.DoorFile("ZARVO.CFG"), "Short Board\r\n7\r\n60\r\n2\r\n1\r\nQ\r\nC:\\RA\r\n1\r\n");
+}
+
 // What the sysop does not edit is written back as it was read, and the door
 // then starts on the saved file as it did on the old one.
 TEST(Zvconfig, WhatIsNotEditedIsSavedAsItWasRead) {
@@ -293,7 +320,7 @@ TEST(Zvconfig, TheLineInputEditsTheWholeLine) {
 
 TEST(Zvconfig, TheTypeChoiceAsksUntilItGetsRQOrS) {
   Door door;
-  door.WriteDoorFile("ZARVO.CFG", "Short Board\r\n5\r\n30\r\n");  // three lines only
+  door.WriteDoorFile("ZARVO.CFG", "Odd Board\r\n5\r\n30\r\n2\r\n1\r\nX\r\n/bbs\r\n1\r\n");
   StartConfig(door);
   OpenEditor(door, 5, "Type of Bulletin Board Software");
   const std::string prompt = "     Please enter selection [R,Q,S]: ";
@@ -316,7 +343,7 @@ TEST(Zvconfig, TheTypeChoiceAsksUntilItGetsRQOrS) {
   door.Send(kUp);
   door.Send("\r");
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
-  EXPECT_EQ(door.DoorFile("ZARVO.CFG"), "Short Board\r\n5\r\n30\r\n\r\n\r\nQ\r\n\r\n\r\n");
+  EXPECT_EQ(door.DoorFile("ZARVO.CFG"), "Odd Board\r\n5\r\n30\r\n2\r\n1\r\nQ\r\n/bbs\r\n1\r\n");
 }
 
 }  // namespace
