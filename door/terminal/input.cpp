@@ -1,5 +1,6 @@
 #include "door/terminal/input.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "door/state/elapsed.h"
@@ -19,6 +20,8 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kDelete = 127;  // what the Backspace key of most of today's terminals sends
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kIgnoredKey = 45;  // the minus character, and Alt-X's second code
+
+KeyWaitWatch key_wait_watch{};
 
 // One look at the line and the keyboard; a local key wins over a line byte.
 // The carrier's look takes in what the line holds.
@@ -49,16 +52,29 @@ void EchoRubout(std::string& line) {
 
 }  // namespace
 
+void WatchKeyWaits(const KeyWaitWatch& watch) {
+  key_wait_watch = watch;
+}
+
 uint8_t WaitKey() {
   const platform::TimeOfDay start = platform::GetTimeOfDay();
   for (;;) {
     const uint8_t key = TakeKey();
-    if (key != 0 && key != kIgnoredKey) return key;
+    if (key != 0 && key != kIgnoredKey) {
+      if (key_wait_watch.key_taken != nullptr) key_wait_watch.key_taken();
+      return key;
+    }
     const platform::TimeOfDay now = platform::GetTimeOfDay();
     if (ElapsedMinutesBetween(start, now) >= kTimeoutMinutes) TimeoutExit();
     if (!platform::ConsoleKeyPressed()) {
       const int64_t wait = MillisecondsUntilMinutes(start, now, kTimeoutMinutes);
-      platform::WaitUntil(platform::MonotonicMs() + wait, true);
+      const int64_t deadline = platform::MonotonicMs() + wait;
+      if (key_wait_watch.look == nullptr) {
+        platform::WaitUntil(deadline, true);
+      } else {
+        platform::WaitForDirectoryChange(key_wait_watch.directory,
+                                         std::min(deadline, key_wait_watch.look()));
+      }
     }
   }
 }

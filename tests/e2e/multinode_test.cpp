@@ -211,16 +211,17 @@ TEST(NodeRace, BothScreensRunTheSameRaceWithOneWinner) {
 TEST(NodeRace, AnAbortOnAWaitingNodeRemovesItsReadyFlag) {
   Board board;
   Door& ann = board.ann();
+  Door& bob = board.bob();
   StartInRoom(ann);
-  ann.WriteDoorFile("2INROOM.ZVM", "");  // Bob seems to be in the room
+  StartInRoom(bob);
   ann.Send("r");
   ASSERT_TRUE(ann.WaitForCaller("Waiting for Node #02.")) << ann.Describe();
   EXPECT_TRUE(ann.PumpUntil([&] { return ann.DoorFileExists("1READY.ZVM"); }));
   ann.Send("a");
   ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
   EXPECT_FALSE(ann.DoorFileExists("1READY.ZVM"));
-  std::remove((ann.door_directory() + "/2INROOM.ZVM").c_str());
   ASSERT_TRUE(host::LeaveRoomAndDoor(ann));
+  ASSERT_TRUE(host::LeaveRoomAndDoor(bob));
 }
 
 }  // namespace
