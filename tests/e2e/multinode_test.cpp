@@ -107,11 +107,13 @@ class Door32Board {
   std::unique_ptr<Door> second_;
 };
 
-// A page stays on the paged caller's screen for a few seconds of his door's
-// clock: at a tenth of the usual pace, long enough for the test to read it.
-StartOptions ReadsPages() {
+// A clock at a tenth of the usual pace: a message that stays two seconds of
+// the door's clock, or a page its few seconds, stays long enough to be read
+// here on a busy machine.
+constexpr char kReadableClock[] = "+0 x4";
+StartOptions Readable() {
   StartOptions options;
-  options.faketime = "+0 x4";
+  options.faketime = kReadableClock;
   return options;
 }
 
@@ -226,8 +228,8 @@ TEST(Paging, IntoASystemDirectoryThatIsNotThereReachesTheCallerInTheDoor) {
   Door32Board board;
   Door& ann = board.ann();
   Door& bob = board.bob();
-  StartInRoom(ann);
-  bob.Start(ReadsPages());
+  StartInRoom(ann, Readable());
+  bob.Start(Readable());
   ASSERT_TRUE(host::ReachMenu(bob)) << bob.Describe();
   const size_t bells = Bells(bob);
 
@@ -241,7 +243,7 @@ TEST(Paging, IntoASystemDirectoryThatIsNotThereReachesTheCallerInTheDoor) {
 
   ASSERT_TRUE(RowShows(bob, 16, "Ann Caller on node #1 pages you for a race!")) << bob.Describe();
   EXPECT_GT(Bells(bob), bells);
-  EXPECT_EQ(bob.caller.CursorRow(), 23);  // at the menu's prompt, as before
+  EXPECT_TRUE(bob.PumpUntil([&] { return bob.caller.CursorRow() == 23; }));  // at the prompt
   EXPECT_FALSE(bob.DoorFileExists("2PAGE.ZVM"));
   bob.Send("x");  // no command
   ASSERT_TRUE(RowShows(bob, 16, kMenuTitle)) << bob.Describe();
@@ -265,7 +267,7 @@ TEST(Paging, ReachesTheCallerInTheRoomAndTheBbs) {
               host::OnlineRecord("Bob Other", 2, 0, "Hilltop", 0));
   Door& ann = board.ann();
   Door& bob = board.bob();
-  StartInRoom(ann);
+  StartInRoom(ann, Readable());
   board.MakeBbsDirectory("NODE02.RA");
   ann.Send("p");
   ASSERT_TRUE(ann.WaitForCaller("(Y/N)? ")) << ann.Describe();
@@ -276,7 +278,7 @@ TEST(Paging, ReachesTheCallerInTheRoomAndTheBbs) {
   EXPECT_FALSE(ann.DoorFileExists("2PAGE.ZVM"));
   board.RemoveBbsFile("NODE02.RA");
 
-  StartInRoom(bob, ReadsPages());
+  StartInRoom(bob, Readable());
   const size_t bells = Bells(bob);
   ann.Send("p");
   ASSERT_TRUE(ann.WaitForCaller("(Y/N)? ")) << ann.Describe();
@@ -407,7 +409,7 @@ TEST_P(NodeTwoLeaves, NodeOnesWaitEndsWithAMessage) {
   Board board;
   Door& ann = board.ann();
   Door& bob = board.bob();
-  StartInRoom(ann);
+  StartInRoom(ann, Readable());
   StartInRoom(bob);
   ann.Send("r");
   ASSERT_TRUE(ann.WaitForCaller("Waiting for Node #02.  Press [A] to Abort...")) << ann.Describe();
@@ -520,7 +522,7 @@ TEST(NodeRace, NodeOnesStartKeyAfterNodeTwoIsKilledStartsNoRace) {
   Board board;
   Door& ann = board.ann();
   Door& bob = board.bob();
-  StartInRoom(ann);
+  StartInRoom(ann, Readable());
   StartInRoom(bob);
   ASSERT_TRUE(host::BothReady(ann, bob));
   bob.Signal(SIGKILL);
@@ -693,6 +695,7 @@ TEST_P(QuietNodeOne, NodeTwosWaitAtBothReadyEnds) {
   bob.WriteDropFile("EXITINFO.BBS", host::ExitInfo(bob_caller));
   StartInRoom(ann);
   StartOptions bob_options;
+  bob_options.faketime = kReadableClock;
   bob_options.movable_clock = true;
   StartInRoom(bob, bob_options);
   if (test.then == AfterTheKill::kTimeRunsOut) {
