@@ -36,6 +36,16 @@ void Nap() {
   platform::WaitForDirectoryChange(".", platform::MonotonicMs() + kLongestLookMilliseconds);
 }
 
+// One more pass of a wait for the other node: the caller's two minutes
+// without a key and the end of his time end the visit, as at any prompt.
+void KeepWaiting(uint8_t key, platform::TimeOfDay* last_press) {
+  const platform::TimeOfDay now = platform::GetTimeOfDay();
+  if (key != 0 && key != kIgnoredKey) *last_press = now;
+  if (ElapsedMinutesBetween(*last_press, now) >= kTimeoutMinutes) TimeoutExit();
+  if (TimeIsUp(ElapsedMinutes(), visit.minutes_left_at_entry)) ShowTimeUp();
+  Nap();
+}
+
 void WriteRaceSteps() {
   std::string bytes(2 * kRaceStepsPerLane * 2, '\0');
   for (size_t step = 0; step < kRaceStepsPerLane; ++step) {
@@ -51,20 +61,6 @@ void WriteRaceSteps() {
 bool OnNodeOne() {
   return visit.node_text == "1";
 }
-
-namespace {
-
-// One more pass of a wait for the other node: the caller's two minutes
-// without a key and the end of his time end the visit, as at any prompt.
-void KeepWaiting(uint8_t key, platform::TimeOfDay* last_press) {
-  const platform::TimeOfDay now = platform::GetTimeOfDay();
-  if (key != 0 && key != kIgnoredKey) *last_press = now;
-  if (ElapsedMinutesBetween(*last_press, now) >= kTimeoutMinutes) TimeoutExit();
-  if (TimeIsUp(ElapsedMinutes(), visit.minutes_left_at_entry)) ShowTimeUp();
-  Nap();
-}
-
-}  // namespace
 
 // The other caller may leave the room, or his door end, before he asks for
 // the race: his room flag gone, or his node's door no longer running.
