@@ -17,6 +17,8 @@
 
 namespace {
 
+void (*leaving)() = nullptr;
+
 bool SameFile(int a, int b) {
   struct stat first {
   }, second{};
@@ -26,7 +28,16 @@ bool SameFile(int a, int b) {
 
 }  // namespace
 
+void RegisterLeaving(void (*leave)()) {
+  leaving = leave;
+}
+
 void EndProgram(int exit_code) {
+  if (leaving != nullptr) {
+    void (*const leave)() = leaving;
+    leaving = nullptr;
+    leave();
+  }
   if (!VisitStarted()) LogEvent("stopped at start-up, exit code " + std::to_string(exit_code));
   const bool shown = platform::ConsoleOnTerminal();
   ReleaseCallerLock();

@@ -5,7 +5,14 @@
 #include <string>
 #include <string_view>
 
-// Restores the sysop's terminal, shows the console-only messages on it again
+// What the visit shows the other nodes of a board (its presence record, its
+// flags, its node's lock): once registered, taken back first on every way out
+// of the program, a file error's stop included. It runs once; the room that
+// registers it lies above this one.
+void RegisterLeaving(void (*leave)());
+
+// Takes back what the visit showed the other nodes (the registered leaving),
+// restores the sysop's terminal, shows the console-only messages on it again
 // and ends the program. When no sysop's screen showed the visit, they go to
 // standard error instead (unless that is the caller's line); they are in
 // ZARVO.LOG in any case.

@@ -4,6 +4,9 @@
 
 #include "common/file_io.h"
 #include "door/files/program_exit.h"
+#include "door/log/visit_log.h"
+#include "door/multinode/node_lock.h"
+#include "door/multinode/node_pages.h"
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
 
@@ -27,12 +30,42 @@ bool PresenceSlotValid() {
   return visit.presence_slot >= 0 && visit.presence_slot < visit.node_count;
 }
 
-// The flags a killed visit on this node left behind; the start flag is node
-// 1's own.
+// The flags of a node: its own three, and node 1's start flag.
+std::vector<std::string> FlagsOfNode(const std::string& node_text) {
+  std::vector<std::string> flags = {NodeFlag(node_text, "READY.ZVM"),
+                                    NodeFlag(node_text, "INROOM.ZVM"),
+                                    NodeFlag(node_text, kPageTail)};
+  if (node_text == "1") flags.emplace_back(kStartFlag);
+  return flags;
+}
+
+// The flags a killed visit on this node left behind.
 void ClearStaleOwnFlags() {
-  DeleteFlag(NodeFlag(visit.node_text, "READY.ZVM"));
-  DeleteFlag(NodeFlag(visit.node_text, "INROOM.ZVM"));
-  if (visit.node_text == "1") DeleteFlag(kStartFlag);
+  for (const std::string& flag : FlagsOfNode(visit.node_text)) DeleteFlag(flag);
+}
+
+std::string VacantRecord() {
+  return EncodePresenceRecord({std::string(kVacant), 0});
+}
+
+// Set once the node's files are cleared at the end of the visit.
+bool nodes_left = false;
+
+// A stop of the program (a file error anywhere) leaves the node as the end
+// of the visit does; a record that cannot be written is told in the log,
+// the stop's own error stands.
+void LeaveNodesOnStop() {
+  if (nodes_left) return;
+  nodes_left = true;
+  ClearNodeFlags();
+  if (PresenceSlotValid()) {
+    const int code = common::WriteRecordAt(kPresenceFile, visit.presence_slot, VacantRecord());
+    if (code != 0) {
+      LogEvent("presence record not vacated: file error " + std::to_string(code) + " (" +
+               common::FileCodeText(code) + ") on " + kPresenceFile);
+    }
+  }
+  ReleaseNodeLock();
 }
 
 }  // namespace
@@ -88,7 +121,9 @@ std::vector<PresenceRecord> ReadPresenceRecords() {
   CheckFile(common::ReadWholeFile(kPresenceFile, &bytes, kPresenceFileLimit), kPresenceFile);
   std::vector<PresenceRecord> records;
   for (size_t at = 0; at + kPresenceRecordSize <= bytes.size(); at += kPresenceRecordSize) {
-    records.push_back(DecodePresenceRecord(std::string_view(bytes).substr(at)));
+    PresenceRecord record = DecodePresenceRecord(std::string_view(bytes).substr(at));
+    if (record.line != 0 && !NodeInUse(record.line)) record = {std::string(kVacant), 0};
+    records.push_back(record);
   }
   return records;
 }
@@ -105,6 +140,36 @@ void DeleteFlag(const std::string& name) {
 
 std::string NodeFlag(const std::string& node_text, const char* tail) {
   return node_text + tail;
+}
+
+bool NodeFlagSet(int node, const char* tail) {
+  return FlagExists(NodeFlag(std::to_string(node), tail)) && NodeInUse(node);
+}
+
+bool StartFlagSet() {
+  return FlagExists(kStartFlag) && NodeInUse(1);
+}
+
+std::string ClearGoneNode(int node) {
+  std::string cleared;
+  const auto tell = [&](const std::string& what) {
+    cleared += (cleared.empty() ? "" : ", ") + what;
+  };
+  for (const std::string& flag : FlagsOfNode(std::to_string(node))) {
+    if (!FlagExists(flag)) continue;
+    DeleteFlag(flag);
+    tell(flag);
+  }
+  std::string bytes;
+  CheckFile(common::ReadWholeFile(kPresenceFile, &bytes, kPresenceFileLimit), kPresenceFile);
+  const size_t slot = static_cast<size_t>(node - 1);
+  if (node >= 1 && (slot + 1) * kPresenceRecordSize <= bytes.size() &&
+      DecodePresenceRecord(std::string_view(bytes).substr(slot * kPresenceRecordSize)).line != 0) {
+    CheckFile(common::WriteRecordAt(kPresenceFile, static_cast<long>(slot), VacantRecord()),
+              kPresenceFile);
+    tell("its presence record");
+  }
+  return cleared;
 }
 
 namespace {
@@ -130,14 +195,15 @@ void FindNodeAndRegister() {
   if (visit.node_text == "1") visit.other_node = 2;
   if (visit.node_text == "2") visit.other_node = 1;
   visit.presence_slot = static_cast<int16_t>(line - 1);
+  if (line != 0) HoldNodeLock(line);
+  RegisterLeaving(LeaveNodesOnStop);
 
   std::string vacant;
-  for (int node = 0; node < visit.node_count; ++node) {
-    vacant += EncodePresenceRecord({std::string(kVacant), 0});
-  }
+  for (int node = 0; node < visit.node_count; ++node) vacant += VacantRecord();
   // Made in one step, so that it never lands over another node's registration.
   CheckFile(common::CreateFileIfAbsent(kPresenceFile, vacant), kPresenceFile);
   ClearStaleOwnFlags();
+  if (visit.other_node != 0) ListenForPages();
   if (!PresenceSlotValid()) return;
   CheckFile(common::WriteRecordAt(kPresenceFile, visit.presence_slot,
                                   EncodePresenceRecord({Cut(visit.caller_name, kNameWidth), line})),
@@ -147,12 +213,15 @@ void FindNodeAndRegister() {
 void ClearNodeFlags() {
   DeleteFlag(NodeFlag(visit.node_text, "READY.ZVM"));
   DeleteFlag(NodeFlag(visit.node_text, "INROOM.ZVM"));
+  DeleteFlag(NodeFlag(visit.node_text, kPageTail));
   DeleteFlag(kStartFlag);
 }
 
 void VacatePresence() {
-  if (!PresenceSlotValid()) return;
-  CheckFile(common::WriteRecordAt(kPresenceFile, visit.presence_slot,
-                                  EncodePresenceRecord({std::string(kVacant), 0})),
-            kPresenceFile);
+  nodes_left = true;
+  if (PresenceSlotValid()) {
+    CheckFile(common::WriteRecordAt(kPresenceFile, visit.presence_slot, VacantRecord()),
+              kPresenceFile);
+  }
+  ReleaseNodeLock();
 }

@@ -6,7 +6,10 @@
 //   nINROOM.ZVM  the caller on node n is in the multi-node room
 //   nREADY.ZVM   the caller on node n waits for, or runs, a two-node race
 //   START.ZVM    node 1 has started the race
+//   nPAGE.ZVM    a page for the caller on node n, left by another node
 //   RACENUMS.ZVM one 400-byte record of race steps, written by node 1
+// A node's presence record and flags count only while a door runs there
+// (node_lock.h).
 #pragma once
 
 #include <cstdint>
@@ -39,17 +42,29 @@ std::string OnlineFilePath();
 // Every record of USERON.BBS (a torn record at the end is not read); on a
 // board without USERON.BBS, one record per node from INDOOR.ZVM.
 std::vector<OnlineRecord> ReadOnlineRecords();
+// Every record of INDOOR.ZVM; one of a node where no door runs is vacant.
 std::vector<PresenceRecord> ReadPresenceRecords();
 
 inline constexpr char kStartFlag[] = "START.ZVM";
+inline constexpr char kPageTail[] = "PAGE.ZVM";
 
 bool FlagExists(const std::string& name);
 void CreateFlag(const std::string& name);
 void DeleteFlag(const std::string& name);
 std::string NodeFlag(const std::string& node_text, const char* tail);  // "1INROOM.ZVM"
+// The flag of `node` with that tail, or node 1's start flag, there and its
+// node's door running.
+bool NodeFlagSet(int node, const char* tail);
+bool StartFlagSet();
+// The flags and the presence record of a node whose door has gone; what was
+// there, named for the log ("2INROOM.ZVM, its presence record").
+std::string ClearGoneNode(int node);
 
 // This caller's line from USERON.BBS (or, without one, from the drop file),
-// and his presence record written.
+// the node's lock taken and his presence record written. From then on any
+// end of the program leaves the node as the end of the visit does.
 void FindNodeAndRegister();
+// At the end of the visit: this node's flags and the start flag removed,
+// then its presence record vacant and its lock given up.
 void ClearNodeFlags();
 void VacatePresence();

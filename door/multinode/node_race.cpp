@@ -24,15 +24,22 @@ void RunNodeRace() {
 
 void RaceOtherNode() {
   ShowWaitingForOtherNode(OnNodeOne());
-  if (!WaitForOtherNodeReady()) return;
+  const ReadyWait ready = WaitForOtherNodeReady();
+  if (ready == ReadyWait::kOtherLeft) ShowOtherNodeLeft("room");
+  if (ready != ReadyWait::kReady) return;
 
   ShowBothNodesReady();
   if (OnNodeOne()) {
     WaitKey();
+    if (!OtherNodeStillReady()) {
+      LeaveReady();
+      ShowOtherNodeLeft("race");
+      return;
+    }
     StartRace();
   } else if (const StartWait wait = WaitForStart(); wait != StartWait::kStarted) {
     LeaveReady();
-    if (wait == StartWait::kOtherLeft) ShowOtherNodeLeft();
+    if (wait == StartWait::kOtherLeft) ShowOtherNodeLeft("race");
     return;
   }
   LeaveReady();

@@ -22,14 +22,12 @@ namespace {
 constexpr char kRaceFile[] = "RACENUMS.ZVM";
 
 constexpr int kLongestLookMilliseconds = 1000;
+constexpr int16_t kLongestStep = 4;
 constexpr int kTimeoutMinutes = 2;
 constexpr uint8_t kIgnoredKey = 45;  // the minus character, as in every key wait
 
 std::string OwnReadyFlag() {
   return NodeFlag(visit.node_text, "READY.ZVM");
-}
-std::string OtherReadyFlag() {
-  return NodeFlag(std::to_string(visit.other_node), "READY.ZVM");
 }
 
 // After a look at the flag files of the other node: a wait that a change in
@@ -38,11 +36,22 @@ void Nap() {
   platform::WaitForDirectoryChange(".", platform::MonotonicMs() + kLongestLookMilliseconds);
 }
 
+// One more pass of a wait for the other node: the caller's two minutes
+// without a key and the end of his time end the visit, as at any prompt.
+void KeepWaiting(uint8_t key, platform::TimeOfDay* last_press) {
+  const platform::TimeOfDay now = platform::GetTimeOfDay();
+  if (key != 0 && key != kIgnoredKey) *last_press = now;
+  if (ElapsedMinutesBetween(*last_press, now) >= kTimeoutMinutes) TimeoutExit();
+  if (TimeIsUp(ElapsedMinutes(), visit.minutes_left_at_entry)) ShowTimeUp();
+  Nap();
+}
+
 void WriteRaceSteps() {
   std::string bytes(2 * kRaceStepsPerLane * 2, '\0');
   for (size_t step = 0; step < kRaceStepsPerLane; ++step) {
-    WriteWord(bytes, step * 2, static_cast<uint16_t>(RandomBelow(5)));
-    WriteWord(bytes, kRaceStepsPerLane * 2 + step * 2, static_cast<uint16_t>(RandomBelow(5)));
+    WriteWord(bytes, step * 2, static_cast<uint16_t>(RandomBelow(kLongestStep + 1)));
+    WriteWord(bytes, kRaceStepsPerLane * 2 + step * 2,
+              static_cast<uint16_t>(RandomBelow(kLongestStep + 1)));
   }
   CheckFile(common::ReplaceFile(kRaceFile, bytes), kRaceFile);
 }
@@ -53,37 +62,45 @@ bool OnNodeOne() {
   return visit.node_text == "1";
 }
 
-bool WaitForOtherNodeReady() {
+// The other caller may leave the room, or his door end, before he asks for
+// the race: his room flag gone, or his node's door no longer running.
+ReadyWait WaitForOtherNodeReady() {
   CreateFlag(OwnReadyFlag());
+  platform::TimeOfDay last_press = platform::GetTimeOfDay();
   for (;;) {
-    const bool other_ready = FlagExists(OtherReadyFlag());
-    if (toupper(PollKey()) == 'A') {
+    const bool other_ready = NodeFlagSet(visit.other_node, "READY.ZVM");
+    const uint8_t key = PollKey();
+    if (toupper(key) == 'A') {
       DeleteFlag(OwnReadyFlag());
-      return false;
+      return ReadyWait::kAborted;
     }
-    if (other_ready) return true;
-    Nap();
+    if (other_ready) return ReadyWait::kReady;
+    if (!NodeFlagSet(visit.other_node, "INROOM.ZVM")) {
+      DeleteFlag(OwnReadyFlag());
+      return ReadyWait::kOtherLeft;
+    }
+    KeepWaiting(key, &last_press);
   }
 }
 
+bool OtherNodeStillReady() {
+  return NodeFlagSet(visit.other_node, "READY.ZVM");
+}
+
 // Node 2 gives up when node 1 has left: no start flag, and node 1's ready
-// flag gone (node 1 makes the start flag before it removes its ready flag).
-// A node 1 that was killed leaves its ready flag behind, so the caller's A,
-// two minutes without a key and the end of his time end the wait as well.
+// flag gone (node 1 makes the start flag before it removes its ready flag)
+// or its door no longer running. The caller's A, two minutes without a key
+// and the end of his time end the wait as well.
 StartWait WaitForStart() {
   platform::TimeOfDay last_press = platform::GetTimeOfDay();
   for (;;) {
-    if (FlagExists(kStartFlag)) return StartWait::kStarted;
-    if (!FlagExists(OtherReadyFlag())) {
-      return FlagExists(kStartFlag) ? StartWait::kStarted : StartWait::kOtherLeft;
+    if (StartFlagSet()) return StartWait::kStarted;
+    if (!NodeFlagSet(visit.other_node, "READY.ZVM")) {
+      return StartFlagSet() ? StartWait::kStarted : StartWait::kOtherLeft;
     }
     const uint8_t key = PollKey();
     if (toupper(key) == 'A') return StartWait::kAborted;
-    const platform::TimeOfDay now = platform::GetTimeOfDay();
-    if (key != 0 && key != kIgnoredKey) last_press = now;
-    if (ElapsedMinutesBetween(last_press, now) >= kTimeoutMinutes) TimeoutExit();
-    if (TimeIsUp(ElapsedMinutes(), visit.minutes_left_at_entry)) ShowTimeUp();
-    Nap();
+    KeepWaiting(key, &last_press);
   }
 }
 
@@ -107,5 +124,8 @@ void ReadRaceSteps(LaneSteps* lane1, LaneSteps* lane2) {
   for (size_t step = 0; step < kRaceStepsPerLane; ++step) {
     (*lane1)[step] = static_cast<int16_t>(ReadWord(bytes, step * 2));
     (*lane2)[step] = static_cast<int16_t>(ReadWord(bytes, kRaceStepsPerLane * 2 + step * 2));
+    for (const int16_t value : {(*lane1)[step], (*lane2)[step]}) {
+      if (value < 0 || value > kLongestStep) StopOnFileError(common::kInvalidNumber, kRaceFile);
+    }
   }
 }

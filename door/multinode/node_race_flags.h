@@ -8,9 +8,15 @@
 
 bool OnNodeOne();
 
+enum class ReadyWait { kReady, kOtherLeft, kAborted };
+
 // Makes this node's ready flag and waits for the other node's. The caller's
-// A takes the flag away again and ends the wait: false.
-bool WaitForOtherNodeReady();
+// A, or the other caller leaving the room or the door, takes the flag away
+// again and ends the wait.
+ReadyWait WaitForOtherNodeReady();
+// Node 1, once its caller has pressed the start key: the other node still
+// waits for the start.
+bool OtherNodeStillReady();
 
 enum class StartWait { kStarted, kOtherLeft, kAborted };
 
@@ -24,5 +30,6 @@ void LeaveReady();
 // After the race: node 1 removes the start flag.
 void EndRace();
 
-// The steps node 1 wrote, for either node; a short file stops the door.
+// The steps node 1 wrote, for either node; a short file, or a step that is
+// not 0 to 4, stops the door.
 void ReadRaceSteps(LaneSteps* lane1, LaneSteps* lane2);

@@ -24,9 +24,11 @@ void ShowBothNodesReady() {
   SendTextAt(kMessageRow, 11, "Both nodes are ready!  Node 1: Press any key to start race!");
 }
 
-void ShowOtherNodeLeft() {
+void ShowOtherNodeLeft(const char* place) {
+  SetColour(kYellow);
   ClearMessageLine();
-  SendTextAt(kMessageRow, 23, "Node #01 has left the race.");
+  SendTextAt(kMessageRow, 23,
+             "Node #0" + std::to_string(visit.other_node) + " has left the " + place + ".");
   platform::Delay(1500);
 }
 

@@ -7,7 +7,8 @@
 
 void ShowWaitingForOtherNode(bool on_node_one);
 void ShowBothNodesReady();
-// Node 1's caller left the door before he started the race.
-void ShowOtherNodeLeft();
+// The other caller left before the race started: `place` is "room" when he
+// had not asked for the race yet, "race" when he had.
+void ShowOtherNodeLeft(const char* place);
 void ShowNodeRaceOff();
 void ShowNodeRace(const LaneSteps& lane1, const LaneSteps& lane2, const NodeRaceResult& result);

@@ -4,7 +4,9 @@
 
 #include "common/file_io.h"
 #include "door/files/program_exit.h"
+#include "door/log/visit_log.h"
 #include "door/multinode/node_files.h"
+#include "door/multinode/node_pages.h"
 #include "door/multinode/who_lists.h"
 #include "door/screen/screen_areas.h"
 #include "door/screen/screen_layout.h"
@@ -28,6 +30,28 @@ std::string Printable(const std::string& text) {
 
 std::string MessagePath() {
   return visit.bbs_path + "/NODE0" + std::to_string(visit.other_node) + ".RA";
+}
+
+// The page reaches the other caller in the door when he is there, and his
+// BBS through the message file. A message file that cannot be written (a
+// system directory that is not there) is said on the message line and in the
+// log; the visit goes on.
+void Invite(const std::string& node) {
+  const bool in_door = LeavePage(visit.other_node);
+  if (in_door) LogEvent("page for node " + node + " left in the door directory");
+  const int code = common::ReplaceFile(MessagePath(), InvitationText());
+  if (code == 0) return;
+  LogEvent("page for node " + node + " not written for the BBS: file error " +
+           std::to_string(code) + " (" + common::FileCodeText(code) + ") on " + MessagePath());
+  SetColour(kYellow);
+  ClearMessageLine();
+  if (in_door) {
+    SendTextAt(kMessageRow, 12,
+               "Node #" + node + " has your page in Zarvo; the BBS could not take it.");
+  } else {
+    SendTextAt(kMessageRow, 15, "Sorry, the BBS could not take your page to node #" + node + ".");
+  }
+  platform::Delay(2000);
 }
 
 }  // namespace
@@ -85,7 +109,7 @@ void PageOtherNode() {
         SendTextAt(kMessageRow, 19, "Sorry, node #" + node + " does not wish to be disturbed.");
         platform::Delay(2000);
       } else {
-        CheckFile(common::ReplaceFile(MessagePath(), InvitationText()), MessagePath());
+        Invite(node);
       }
     }
   }

@@ -119,7 +119,6 @@ void DrawCommands() {
 
 void EnterRoom() {
   const std::string room_flag = NodeFlag(visit.node_text, "INROOM.ZVM");
-  const std::string other_room_flag = NodeFlag(std::to_string(visit.other_node), "INROOM.ZVM");
   CreateFlag(room_flag);
   DrawRoomFrame();
   ClearMenuArea();
@@ -145,7 +144,7 @@ void EnterRoom() {
         DrawRoomFrame();
         break;
       case 'R':
-        if (FlagExists(other_room_flag)) {
+        if (NodeFlagSet(visit.other_node, "INROOM.ZVM")) {
           RaceOtherNode();
         } else {
           SendColouredAt(kYellow, kMessageRow, 20, "There are no users in this room to race!");

@@ -22,6 +22,8 @@ constexpr uint8_t kDelete = 127;  // what the Backspace key of most of today's t
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kIgnoredKey = 45;  // the minus character, and Alt-X's second code
 
+KeyWaitWatch key_wait_watch{};
+
 // One look at the line and the keyboard; a local key wins over a line byte.
 // The carrier's look takes in what the line holds.
 uint8_t TakeKey() {
@@ -55,7 +57,10 @@ uint8_t WaitForKey(bool until_time_up) {
   const platform::TimeOfDay start = platform::GetTimeOfDay();
   for (;;) {
     const uint8_t key = TakeKey();
-    if (key != 0 && key != kIgnoredKey) return key;
+    if (key != 0 && key != kIgnoredKey) {
+      if (key_wait_watch.key_taken != nullptr) key_wait_watch.key_taken();
+      return key;
+    }
     const platform::TimeOfDay now = platform::GetTimeOfDay();
     if (ElapsedMinutesBetween(start, now) >= kTimeoutMinutes) TimeoutExit();
     const auto elapsed = static_cast<int16_t>(ElapsedMinutesBetween(visit.entry_time, now));
@@ -66,12 +71,22 @@ uint8_t WaitForKey(bool until_time_up) {
         wait = std::min(
             wait, MillisecondsUntilMinutes(visit.entry_time, now, visit.minutes_left_at_entry));
       }
-      platform::WaitUntil(platform::MonotonicMs() + wait, true);
+      const int64_t deadline = platform::MonotonicMs() + wait;
+      if (key_wait_watch.look == nullptr) {
+        platform::WaitUntil(deadline, true);
+      } else {
+        platform::WaitForDirectoryChange(key_wait_watch.directory,
+                                         std::min(deadline, key_wait_watch.look()));
+      }
     }
   }
 }
 
 }  // namespace
+
+void WatchKeyWaits(const KeyWaitWatch& watch) {
+  key_wait_watch = watch;
+}
 
 uint8_t WaitKey() {
   return WaitForKey(false);

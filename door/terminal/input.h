@@ -7,6 +7,19 @@
 #include <string>
 #include <string_view>
 
+// What a room above the terminal does at the key waits (on a multi-node
+// board, the pages of the other nodes). `look` is called at every turn of a
+// key wait that finds no key; it may draw, and it gives the monotonic time by
+// which it wants to look again. `key_taken` is called with every key a wait
+// returns, before that key is acted on. While one is watched, key waits also
+// wake when an entry of `directory` is made or removed.
+struct KeyWaitWatch {
+  int64_t (*look)();
+  void (*key_taken)();
+  const char* directory;
+};
+void WatchKeyWaits(const KeyWaitWatch& watch);
+
 // Waits for a key and returns it; the minus key (Alt-X's second code) is
 // passed over.
 uint8_t WaitKey();

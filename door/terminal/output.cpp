@@ -27,6 +27,7 @@ constexpr char kLineEnd[] = {10, 13};
 
 std::string local_messages;
 std::string local_line;  // the message line being written, for the log
+ColourInUse colour_in_use;
 
 std::string_view Cut80(std::string_view text) {
   return text.substr(0, kTextWidth);
@@ -141,9 +142,14 @@ void SetColour(Colour colour) {
 }
 
 void SetColour(int local_colour, std::string_view sequence) {
+  colour_in_use = {local_colour, std::string(sequence)};
   if (visit.ansi) platform::ConsoleTextColour(local_colour);
   CheckCarrierSeen();
   SendRemote(Cut80(sequence));
+}
+
+const ColourInUse& CurrentColour() {
+  return colour_in_use;
 }
 
 void SendColoured(Colour colour, std::string_view text) {

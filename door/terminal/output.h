@@ -46,6 +46,13 @@ void SendNumber(int16_t number);
 void MoveCursor(int row, int column);
 void SetColour(Colour colour);
 void SetColour(int local_colour, std::string_view sequence);
+// The colour set last, as SetColour took it: set again after drawing over a
+// part of the screen.
+struct ColourInUse {
+  int local = 7;
+  std::string sequence;
+};
+const ColourInUse& CurrentColour();
 // SetColour, then the send of the same name.
 void SendColoured(Colour colour, std::string_view text);
 void SendColouredAt(Colour colour, int row, int column, std::string_view text);

@@ -2,6 +2,7 @@
 // the room and the two-node race, with two doors sharing one directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -20,8 +21,11 @@ using host::Door;
 using host::PresenceRecord;
 using host::StartOptions;
 using host::scripts::kAnyKey;
+using host::scripts::kBothReady;
 
 constexpr char kRoomTitle[] = "Multi-Node Room Commands";
+constexpr char kMenuTitle[] = "Main Menu Commands";
+constexpr char kNoOneToRace[] = "There are no users in this room to race!";
 
 // Two nodes: Ann on line 1, Bob on line 2, the BBS's files beside the door's.
 class Board {
@@ -44,6 +48,10 @@ class Board {
     first_->WriteDoorFile("ZARVO.NAM", names);
   }
 
+  void RemoveBbsFile(const std::string& name) { std::filesystem::remove_all(bbs_ + "/" + name); }
+  void MakeBbsDirectory(const std::string& name) {
+    std::filesystem::create_directory(bbs_ + "/" + name);
+  }
   void WriteOnline(const std::string& records) {
     std::ofstream(bbs_ + "/USERON.BBS", std::ios::binary | std::ios::trunc) << records;
   }
@@ -67,6 +75,54 @@ class Board {
 void StartInRoom(Door& door, const StartOptions& options = {}) {
   door.Start(options);
   ASSERT_TRUE(host::ReachRoom(door));
+}
+
+// Ann and Bob on a board that keeps no USERON.BBS and whose system directory
+// is not there, as under ENiGMA½ with ZVCONFIG's default C:\RA: each comes
+// with a DOOR32.SYS that names his node.
+class Door32Board {
+ public:
+  Door32Board() : first_(std::make_unique<Door>()) {
+    first_->WriteDoorFile("ZARVO.CFG", host::MultiNodeConfig("C:\\RA", 2));
+    first_->WriteDoorFile("ZARVO.NAM", host::PlaceholderRecord() +
+                                           host::PlayerRecord("Ann Caller", "Rex", 0, 0) +
+                                           host::PlayerRecord("Bob Other", "Fido", 0, 0));
+    second_ = std::make_unique<Door>(first_->door_directory());
+    HandOver(*first_, host::Door32Lines(2, 0, 1));
+    std::vector<std::string> bob = host::Door32Lines(2, 0, 2);
+    bob[5] = "Robert Other";
+    bob[6] = "Bob Other";
+    HandOver(*second_, bob);
+  }
+  Door& ann() { return *first_; }
+  Door& bob() { return *second_; }
+
+ private:
+  static void HandOver(Door& door, const std::vector<std::string>& lines) {
+    door.RemoveDropFile("DORINFO1.DEF");
+    door.RemoveDropFile("EXITINFO.BBS");
+    door.WriteDropFile("DOOR32.SYS", host::TextFile(lines));
+  }
+  std::unique_ptr<Door> first_;
+  std::unique_ptr<Door> second_;
+};
+
+// A clock at a tenth of the usual pace: a message that stays two seconds of
+// the door's clock, or a page its few seconds, stays long enough to be read
+// here on a busy machine.
+constexpr char kReadableClock[] = "+0 x4";
+StartOptions Readable() {
+  StartOptions options;
+  options.faketime = kReadableClock;
+  return options;
+}
+
+size_t Bells(const Door& door) {
+  return static_cast<size_t>(std::count(door.line_bytes.begin(), door.line_bytes.end(), '\a'));
+}
+
+bool RowShows(Door& door, int row, const std::string& text) {
+  return door.PumpUntil([&] { return door.caller.Row(row).find(text) != std::string::npos; });
 }
 
 TEST(Presence, ACallerIsInTheDoorFromStartToEnd) {
@@ -142,6 +198,7 @@ TEST(Room, ListsPagingAndTheRoomsRefusal) {
   ASSERT_TRUE(ann.WaitForCaller("(Y/N)? ")) << ann.Describe();
   ann.Send("Y");
   ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
+  EXPECT_FALSE(ann.DoorFileExists("2PAGE.ZVM"));  // Bob is not in the door
   EXPECT_EQ(board.BbsFile("NODE02.RA"),
             "\r\n"
             "A Message From Ann Caller's Dog \"Rex\" on Node #1\r\n"
@@ -161,6 +218,117 @@ TEST(Room, ListsPagingAndTheRoomsRefusal) {
       << ann.Describe();
   ASSERT_TRUE(host::LeaveRoomAndDoor(ann));
   EXPECT_FALSE(ann.DoorFileExists("1INROOM.ZVM"));
+}
+
+// ENiGMA½ with C:\RA: the page cannot be left for the BBS, which is said on
+// the paging caller's message line and in the log, and his visit goes on;
+// Bob, in the door at the main menu, hears the bell and reads the page on
+// the menu's message line, which shows its title again after his next key.
+TEST(Paging, IntoASystemDirectoryThatIsNotThereReachesTheCallerInTheDoor) {
+  Door32Board board;
+  Door& ann = board.ann();
+  Door& bob = board.bob();
+  StartInRoom(ann, Readable());
+  bob.Start(Readable());
+  ASSERT_TRUE(host::ReachMenu(bob)) << bob.Describe();
+  const size_t bells = Bells(bob);
+
+  ann.Send("p");
+  ASSERT_TRUE(ann.WaitForCaller("Would you like to invite node #2 into Zarvo for a race (Y/N)? "))
+      << ann.Describe();
+  ann.Send("y");
+  ASSERT_TRUE(ann.WaitForCaller("Node #2 has your page in Zarvo; the BBS could not take it."))
+      << ann.Describe();
+  ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
+
+  ASSERT_TRUE(RowShows(bob, 16, "Ann Caller on node #1 pages you for a race!")) << bob.Describe();
+  EXPECT_GT(Bells(bob), bells);
+  EXPECT_TRUE(bob.PumpUntil([&] { return bob.caller.CursorRow() == 23; }));  // at the prompt
+  EXPECT_FALSE(bob.DoorFileExists("2PAGE.ZVM"));
+  bob.Send("x");  // no command
+  ASSERT_TRUE(RowShows(bob, 16, kMenuTitle)) << bob.Describe();
+  EXPECT_EQ(bob.caller.Row(16).find("pages you"), std::string::npos);
+
+  ASSERT_TRUE(host::LeaveRoomAndDoor(ann));
+  ASSERT_TRUE(host::QuitFromMenu(bob)) << bob.Describe();
+  ASSERT_EQ(bob.WaitForExit(), 0) << bob.Describe();
+  const std::string log = ann.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find(" node 1  page for node 2 not written for the BBS: file error "),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(" node 2  page from Ann Caller on node 1 shown"), std::string::npos) << log;
+}
+
+// On a RemoteAccess board the page goes to the BBS as ever, and to Bob in
+// the room too; a NODE02.RA that cannot be written, with Bob not in the door,
+// is a message and a log line.
+TEST(Paging, ReachesTheCallerInTheRoomAndTheBbs) {
+  Board board(host::OnlineRecord("Ann Caller", 1, 38400, "Barkmoor", 0) +
+              host::OnlineRecord("Bob Other", 2, 0, "Hilltop", 0));
+  Door& ann = board.ann();
+  Door& bob = board.bob();
+  StartInRoom(ann, Readable());
+  board.MakeBbsDirectory("NODE02.RA");
+  ann.Send("p");
+  ASSERT_TRUE(ann.WaitForCaller("(Y/N)? ")) << ann.Describe();
+  ann.Send("y");
+  ASSERT_TRUE(ann.WaitForCaller("Sorry, the BBS could not take your page to node #2."))
+      << ann.Describe();
+  ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
+  EXPECT_FALSE(ann.DoorFileExists("2PAGE.ZVM"));
+  board.RemoveBbsFile("NODE02.RA");
+
+  StartInRoom(bob, Readable());
+  const size_t bells = Bells(bob);
+  ann.Send("p");
+  ASSERT_TRUE(ann.WaitForCaller("(Y/N)? ")) << ann.Describe();
+  ann.Send("y");
+  ASSERT_TRUE(RowShows(bob, 16, "Ann Caller on node #1 pages you for a race!")) << bob.Describe();
+  EXPECT_GT(Bells(bob), bells);
+  ASSERT_TRUE(RowShows(ann, 16, kRoomTitle)) << ann.Describe();
+  EXPECT_EQ(
+      board.BbsFile("NODE02.RA").find("\r\nA Message From Ann Caller's Dog \"Rex\" on Node #1\r\n"),
+      0u);
+  bob.Send("k");  // no command
+  ASSERT_TRUE(RowShows(bob, 16, kRoomTitle)) << bob.Describe();
+  EXPECT_EQ(bob.caller.Row(16).find("pages you"), std::string::npos);
+  ASSERT_TRUE(host::LeaveRoomAndDoor(ann));
+  ASSERT_TRUE(host::LeaveRoomAndDoor(bob));
+  const std::string log = ann.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find(" node 1  page for node 2 not written for the BBS: file error "),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(" node 1  page for node 2 left in the door directory"), std::string::npos)
+      << log;
+}
+
+// A stop on a file error in the room first leaves the node as a normal end
+// does: the other node neither lists the caller nor can race him.
+TEST(Presence, AFileErrorInTheRoomLeavesNoGhost) {
+  Board board;
+  Door& ann = board.ann();
+  Door& bob = board.bob();
+  StartInRoom(ann);
+  StartInRoom(bob);
+  board.RemoveBbsFile("USERON.BBS");
+  ann.Send("o");
+  ASSERT_EQ(ann.WaitForExit(), 2) << ann.Describe();
+  EXPECT_TRUE(ann.sysop.Contains("USERON.BBS")) << ann.Describe();
+  EXPECT_FALSE(ann.DoorFileExists("1INROOM.ZVM"));
+  EXPECT_FALSE(ann.DoorFileExists(".zarvo-lock-node-1"));
+  EXPECT_EQ(ann.DoorFile("INDOOR.ZVM"),
+            PresenceRecord("Vacant Line", 0) + PresenceRecord("Bob Other", 2));
+
+  bob.Send("w");
+  ASSERT_TRUE(bob.WaitForCaller("Press Any Key...")) << bob.Describe();
+  EXPECT_EQ(bob.caller.Cells(6, 1, 65),
+            "Bob Other                          02   Multi-Node Room        No");
+  EXPECT_EQ(bob.caller.Cells(7, 1, 10), std::string(10, ' '));
+  bob.Send("k");
+  ASSERT_TRUE(bob.WaitForCaller(kRoomTitle)) << bob.Describe();
+  bob.Send("r");
+  ASSERT_TRUE(bob.WaitForCaller(kNoOneToRace)) << bob.Describe();
+  ASSERT_TRUE(host::LeaveRoomAndDoor(bob));
 }
 
 TEST(NodeRace, BothScreensRunTheSameRaceWithOneWinner) {
@@ -211,17 +379,219 @@ TEST(NodeRace, BothScreensRunTheSameRaceWithOneWinner) {
 TEST(NodeRace, AnAbortOnAWaitingNodeRemovesItsReadyFlag) {
   Board board;
   Door& ann = board.ann();
+  Door& bob = board.bob();
   StartInRoom(ann);
-  ann.WriteDoorFile("2INROOM.ZVM", "");  // Bob seems to be in the room
+  StartInRoom(bob);
   ann.Send("r");
   ASSERT_TRUE(ann.WaitForCaller("Waiting for Node #02.")) << ann.Describe();
   EXPECT_TRUE(ann.PumpUntil([&] { return ann.DoorFileExists("1READY.ZVM"); }));
   ann.Send("a");
   ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
   EXPECT_FALSE(ann.DoorFileExists("1READY.ZVM"));
-  std::remove((ann.door_directory() + "/2INROOM.ZVM").c_str());
+  ASSERT_TRUE(host::LeaveRoomAndDoor(ann));
+  ASSERT_TRUE(host::LeaveRoomAndDoor(bob));
+}
+
+enum class NodeTwo { kHangsUp, kIsKilled, kQuitsTheRoom };
+
+struct LeavingCase : host::Labelled {
+  NodeTwo does;
+  const char* logged;  // what node 1 tells of node 2, or nothing
+};
+
+class NodeTwoLeaves : public ::testing::TestWithParam<LeavingCase> {};
+
+// Node 1 waits for node 2, whose caller is in the room but has not asked for
+// the race, and leaves it: the wait ends within a second of the door's
+// clock, with a word, and node 1's caller is back at the room's prompt.
+TEST_P(NodeTwoLeaves, NodeOnesWaitEndsWithAMessage) {
+  const LeavingCase& test = GetParam();
+  Board board;
+  Door& ann = board.ann();
+  Door& bob = board.bob();
+  StartInRoom(ann, Readable());
+  StartInRoom(bob);
+  ann.Send("r");
+  ASSERT_TRUE(ann.WaitForCaller("Waiting for Node #02.  Press [A] to Abort...")) << ann.Describe();
+  ASSERT_TRUE(ann.PumpUntil([&] { return ann.DoorFileExists("1READY.ZVM"); }));
+  switch (test.does) {
+    case NodeTwo::kHangsUp:
+      bob.HangUp();
+      ASSERT_EQ(bob.WaitForExit(), 0) << bob.Describe();
+      break;
+    case NodeTwo::kIsKilled:
+      bob.Signal(SIGKILL);
+      ASSERT_EQ(bob.WaitForExit(), 1000 + SIGKILL);
+      break;
+    case NodeTwo::kQuitsTheRoom:
+      ASSERT_TRUE(host::LeaveRoom(bob));
+      break;
+  }
+  ASSERT_TRUE(ann.WaitForCaller("Node #02 has left the room.", 3000)) << ann.Describe();
+  ASSERT_TRUE(RowShows(ann, 16, kRoomTitle)) << ann.Describe();
+  EXPECT_FALSE(ann.DoorFileExists("1READY.ZVM"));
+  EXPECT_FALSE(ann.DoorFileExists("2INROOM.ZVM"));
+  ASSERT_TRUE(host::LeaveRoomAndDoor(ann));
+  if (test.does == NodeTwo::kQuitsTheRoom) {
+    ASSERT_TRUE(host::QuitFromMenu(bob)) << bob.Describe();
+    ASSERT_EQ(bob.WaitForExit(), 0) << bob.Describe();
+  }
+  EXPECT_EQ(ann.DoorFile("INDOOR.ZVM"),
+            PresenceRecord("Vacant Line", 0) + PresenceRecord("Vacant Line", 0));
+  const std::string log = ann.DoorFile("ZARVO.LOG");
+  EXPECT_EQ(log.find(" node 1  node 2 has no door running: ") != std::string::npos,
+            *test.logged != '\0')
+      << log;
+  EXPECT_NE(log.find(test.logged), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoNodeRace, NodeTwoLeaves,
+    ::testing::Values(
+        LeavingCase{{"HeHangsUp"}, NodeTwo::kHangsUp, ""},
+        LeavingCase{
+            {"HisDoorIsKilled"},
+            NodeTwo::kIsKilled,
+            " node 1  node 2 has no door running: cleared 2INROOM.ZVM, its presence record"},
+        LeavingCase{{"HeQuitsTheRoom"}, NodeTwo::kQuitsTheRoom, ""}),
+    host::CaseName());
+
+// Node 1 is waiting and its caller does nothing: two minutes later the
+// wait ends the visit as every prompt does, and takes its flags along.
+TEST(NodeRace, NodeOnesWaitTimesOutAfterTwoMinutesWithoutAKey) {
+  Board board;
+  Door& ann = board.ann();
+  Door& bob = board.bob();
+  StartOptions ann_options;
+  ann_options.movable_clock = true;
+  StartInRoom(ann, ann_options);
+  StartInRoom(bob);
+  ann.Send("r");
+  ASSERT_TRUE(ann.WaitForCaller("Waiting for Node #02.  Press [A] to Abort...")) << ann.Describe();
+  ann.MoveClockOn(2 * 60);
+  ASSERT_TRUE(ann.WaitForCaller("■ Keyboard 2 Minute Inactivity Timeout!")) << ann.Describe();
+  ASSERT_EQ(ann.WaitForExit(), 0) << ann.Describe();
+  EXPECT_FALSE(ann.DoorFileExists("1READY.ZVM"));
+  EXPECT_FALSE(ann.DoorFileExists("1INROOM.ZVM"));
+  bob.Send("r");
+  ASSERT_TRUE(bob.WaitForCaller(kNoOneToRace)) << bob.Describe();
+  ASSERT_TRUE(host::LeaveRoomAndDoor(bob));
+}
+
+// Node 2 reads the steps node 1 wrote a second after the start; one out of
+// the range a step has is a file error naming the file, and node 2's stop
+// leaves neither its flags nor its presence behind.
+TEST(NodeRace, AStepOutOfRangeIsAFileErrorThatLeavesNoGhost) {
+  Board board;
+  Door& ann = board.ann();
+  Door& bob = board.bob();
+  StartInRoom(ann);
+  // Node 2 opens the steps half a second late: time to spoil them.
+  StartOptions bob_options;
+  bob_options.wrapper = host::StraceFault("openat", "delay_enter=500000", {"RACENUMS.ZVM"});
+  StartInRoom(bob, bob_options);
+  ASSERT_TRUE(host::BothReady(ann, bob));
+  ann.Send(" ");
+  ASSERT_TRUE(ann.WaitForCaller("...and they're off!!")) << ann.Describe();
+  std::string steps(400, '\0');
+  steps[200] = '\xff';  // lane 2's first step: -1
+  steps[201] = '\xff';
+  ann.WriteDoorFile("RACENUMS.NEW", steps);
+  std::filesystem::rename(ann.door_directory() + "/RACENUMS.NEW",
+                          ann.door_directory() + "/RACENUMS.ZVM");
+
+  ASSERT_EQ(bob.WaitForExit(), 106) << bob.Describe();
+  EXPECT_TRUE(bob.sysop.Contains("file error 106 (invalid numeric format) on RACENUMS.ZVM"))
+      << bob.Describe();
+  EXPECT_FALSE(bob.DoorFileExists("2READY.ZVM"));
+  EXPECT_FALSE(bob.DoorFileExists("2INROOM.ZVM"));
+  EXPECT_EQ(bob.DoorFile("INDOOR.ZVM").substr(37), PresenceRecord("Vacant Line", 0));
+
+  // Node 1 runs its race from the steps it drew.
+  ASSERT_TRUE(ann.WaitForCaller(host::scripts::kRaceEnd, 20000)) << ann.Describe();
+  ann.Send("k");
+  ASSERT_TRUE(ann.WaitForCaller(kRoomTitle)) << ann.Describe();
+  ann.Send("r");
+  ASSERT_TRUE(ann.WaitForCaller(kNoOneToRace)) << ann.Describe();
   ASSERT_TRUE(host::LeaveRoomAndDoor(ann));
 }
+
+// Node 2's door is killed while both nodes are ready: node 1's caller, when
+// he presses the start key, is told node 2 has left and races no one.
+TEST(NodeRace, NodeOnesStartKeyAfterNodeTwoIsKilledStartsNoRace) {
+  Board board;
+  Door& ann = board.ann();
+  Door& bob = board.bob();
+  StartInRoom(ann, Readable());
+  StartInRoom(bob);
+  ASSERT_TRUE(host::BothReady(ann, bob));
+  bob.Signal(SIGKILL);
+  ASSERT_EQ(bob.WaitForExit(), 1000 + SIGKILL);
+  ann.Send(" ");
+  ASSERT_TRUE(ann.WaitForCaller("Node #02 has left the race.")) << ann.Describe();
+  ASSERT_TRUE(RowShows(ann, 16, kRoomTitle)) << ann.Describe();
+  EXPECT_FALSE(ann.DoorFileExists("START.ZVM"));
+  EXPECT_FALSE(ann.DoorFileExists("1READY.ZVM"));
+  EXPECT_FALSE(ann.DoorFileExists("2READY.ZVM"));
+  ASSERT_TRUE(host::LeaveRoomAndDoor(ann));
+}
+
+enum class NewCaller { kLooksWhoIsIn, kAsksForARace };
+
+struct NewCallerCase : host::Labelled {
+  NewCaller first;
+};
+
+class KilledNodeTwo : public ::testing::TestWithParam<NewCallerCase> {};
+
+// Node 2's door is killed at "Both nodes are ready!" and node 1's caller
+// hangs up: the flags and the presence record of node 2 are still there, and
+// the next caller on node 1 must neither see him in the door nor be told that
+// both nodes are ready.
+TEST_P(KilledNodeTwo, ANewCallerOnNodeOneNeitherListsNorRacesHim) {
+  Board board;
+  Door& ann = board.ann();
+  Door& bob = board.bob();
+  StartInRoom(ann);
+  StartInRoom(bob);
+  ASSERT_TRUE(host::BothReady(ann, bob));
+  bob.Signal(SIGKILL);
+  ASSERT_EQ(bob.WaitForExit(), 1000 + SIGKILL);
+  ann.HangUp();
+  ASSERT_EQ(ann.WaitForExit(), 0) << ann.Describe();
+  ASSERT_TRUE(ann.DoorFileExists("2READY.ZVM"));
+  ASSERT_TRUE(ann.DoorFileExists("2INROOM.ZVM"));
+
+  Door again(ann.door_directory());
+  StartInRoom(again);
+  if (GetParam().first == NewCaller::kLooksWhoIsIn) {
+    again.Send("w");
+    ASSERT_TRUE(again.WaitForCaller("Press Any Key...")) << again.Describe();
+    EXPECT_EQ(again.caller.Cells(6, 1, 65),
+              "Ann Caller                         01   Multi-Node Room        No");
+    EXPECT_EQ(again.caller.Cells(7, 1, 10), std::string(10, ' '));
+    again.Send("k");
+    ASSERT_TRUE(again.WaitForCaller(kRoomTitle)) << again.Describe();
+  }
+  again.Send("r");
+  ASSERT_TRUE(again.WaitForCaller(kNoOneToRace)) << again.Describe();
+  EXPECT_FALSE(again.caller.Contains(kBothReady));
+  EXPECT_FALSE(again.DoorFileExists("2READY.ZVM"));
+  EXPECT_FALSE(again.DoorFileExists("2INROOM.ZVM"));
+  EXPECT_EQ(again.DoorFile("INDOOR.ZVM").substr(37), PresenceRecord("Vacant Line", 0));
+  ASSERT_TRUE(host::LeaveRoomAndDoor(again));
+  const std::string log = again.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find(" node 1  node 2 has no door running: cleared 2READY.ZVM, 2INROOM.ZVM, "
+                     "its presence record\n"),
+            std::string::npos)
+      << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoNodeRace, KilledNodeTwo,
+    ::testing::Values(NewCallerCase{{"LooksWhoIsInFirst"}, NewCaller::kLooksWhoIsIn},
+                      NewCallerCase{{"AsksForARaceFirst"}, NewCaller::kAsksForARace}),
+    host::CaseName());
 
 }  // namespace
 
@@ -301,19 +671,21 @@ INSTANTIATE_TEST_SUITE_P(TwoNodeRace, SlowNodeOne,
                                            SlowRaceCase{{"AnEarlierRaceOnDisk"}, true}),
                          host::CaseName());
 
-enum class AfterTheKill { kAbort, kNoKey, kTimeRunsOut, kNodeOneReturns };
+enum class AfterTheKill { kAbort, kNoKey, kTimeRunsOut, kNodeOneKilled };
 
-struct KilledNodeCase : host::Labelled {
+struct QuietNodeCase : host::Labelled {
   AfterTheKill then;
   int16_t minutes_left;  // node 2's caller's
 };
 
-class KilledNodeOne : public ::testing::TestWithParam<KilledNodeCase> {};
+class QuietNodeOne : public ::testing::TestWithParam<QuietNodeCase> {};
 
-// Node 1 is killed while its caller is asked to start the race: its ready
-// flag stays behind, and node 2's wait must still end.
-TEST_P(KilledNodeOne, NodeTwosWaitAtBothReadyEnds) {
-  const KilledNodeCase& test = GetParam();
+// Node 1's door stops answering while its caller is asked to start the race:
+// stopped (its door still runs and holds its flags), node 2's caller ends the
+// wait with A, two minutes without a key or the end of his time; killed, node
+// 2 sees at once that node 1 has gone.
+TEST_P(QuietNodeOne, NodeTwosWaitAtBothReadyEnds) {
+  const QuietNodeCase& test = GetParam();
   Board board;
   Door& ann = board.ann();
   Door& bob = board.bob();
@@ -323,6 +695,7 @@ TEST_P(KilledNodeOne, NodeTwosWaitAtBothReadyEnds) {
   bob.WriteDropFile("EXITINFO.BBS", host::ExitInfo(bob_caller));
   StartInRoom(ann);
   StartOptions bob_options;
+  bob_options.faketime = kReadableClock;
   bob_options.movable_clock = true;
   StartInRoom(bob, bob_options);
   if (test.then == AfterTheKill::kTimeRunsOut) {
@@ -341,9 +714,12 @@ TEST_P(KilledNodeOne, NodeTwosWaitAtBothReadyEnds) {
     ASSERT_TRUE(bob.caller.Contains("[1 (Actual) Min Left]")) << bob.Describe();
   }
   ASSERT_TRUE(host::BothReady(ann, bob));
-  ann.Signal(SIGKILL);
-  ASSERT_EQ(ann.WaitForExit(), 1000 + SIGKILL);
-  ASSERT_TRUE(ann.DoorFileExists("1READY.ZVM"));
+  if (test.then == AfterTheKill::kNodeOneKilled) {
+    ann.Signal(SIGKILL);
+    ASSERT_EQ(ann.WaitForExit(), 1000 + SIGKILL);
+  } else {
+    ann.Signal(SIGSTOP);
+  }
 
   const auto room_again = [&] {
     return bob.PumpUntil([&] { return bob.caller.Row(16).find(kRoomTitle) != std::string::npos; });
@@ -371,18 +747,26 @@ TEST_P(KilledNodeOne, NodeTwosWaitAtBothReadyEnds) {
       bob.Send("k");
       ASSERT_EQ(bob.WaitForExit(), 0) << bob.Describe();
       break;
-    case AfterTheKill::kNodeOneReturns: {
-      // A new visit on node 1 clears the flags the killed one left.
+    case AfterTheKill::kNodeOneKilled: {
+      ASSERT_TRUE(bob.WaitForCaller("Node #01 has left the race.")) << bob.Describe();
+      ASSERT_TRUE(room_again()) << bob.Describe();
+      // Node 2 has cleared what the killed door left; a new visit on node 1
+      // finds nothing of it either.
+      EXPECT_FALSE(bob.DoorFileExists("1READY.ZVM"));
+      EXPECT_FALSE(bob.DoorFileExists("1INROOM.ZVM"));
+      EXPECT_EQ(bob.DoorFile("INDOOR.ZVM").substr(0, 37), PresenceRecord("Vacant Line", 0));
       Door again(ann.door_directory());
       again.Start();
       ASSERT_TRUE(again.WaitForCaller(kAnyKey)) << again.Describe();
       EXPECT_FALSE(again.DoorFileExists("1READY.ZVM"));
-      EXPECT_FALSE(again.DoorFileExists("1INROOM.ZVM"));
-      ASSERT_TRUE(bob.WaitForCaller("Node #01 has left the race.")) << bob.Describe();
-      ASSERT_TRUE(room_again()) << bob.Describe();
+      EXPECT_FALSE(again.DoorFileExists("START.ZVM"));
       ASSERT_TRUE(host::LeaveRoomAndDoor(bob));
       ASSERT_TRUE(host::QuitFromMenu(again)) << again.Describe();
       ASSERT_EQ(again.WaitForExit(), 0) << again.Describe();
+      const std::string log = bob.DoorFile("ZARVO.LOG");
+      EXPECT_NE(log.find(" node 2  node 1 has no door running: cleared 1READY.ZVM, 1INROOM.ZVM"),
+                std::string::npos)
+          << log;
       break;
     }
   }
@@ -391,11 +775,11 @@ TEST_P(KilledNodeOne, NodeTwosWaitAtBothReadyEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    TwoNodeRace, KilledNodeOne,
-    ::testing::Values(KilledNodeCase{{"HePressesA"}, AfterTheKill::kAbort, 60},
-                      KilledNodeCase{{"NoKeyForTwoMinutes"}, AfterTheKill::kNoKey, 60},
-                      KilledNodeCase{{"HisTimeRunsOut"}, AfterTheKill::kTimeRunsOut, 5},
-                      KilledNodeCase{{"NodeOneStartsAgain"}, AfterTheKill::kNodeOneReturns, 60}),
+    TwoNodeRace, QuietNodeOne,
+    ::testing::Values(QuietNodeCase{{"HePressesA"}, AfterTheKill::kAbort, 60},
+                      QuietNodeCase{{"NoKeyForTwoMinutes"}, AfterTheKill::kNoKey, 60},
+                      QuietNodeCase{{"HisTimeRunsOut"}, AfterTheKill::kTimeRunsOut, 5},
+                      QuietNodeCase{{"NodeOneIsKilled"}, AfterTheKill::kNodeOneKilled, 60}),
     host::CaseName());
 
 }  // namespace

@@ -1,0 +1,15 @@
+// Pages between the doors of a multi-node board. A page for the caller on
+// node n is the file nPAGE.ZVM in the door directory: two CR LF lines, the
+// paging node's number and the paging caller's name. It is written, and
+// read and removed, under an flock() of that file. The door on node n finds
+// it at its caller's next key wait, rings the bell and shows it on the
+// message line until a key or a few seconds have passed; then the message
+// line shows what it showed before.
+#pragma once
+
+// Leaves a page for the caller on `node` when he is in the door; false when
+// he is not, or when it could not be written.
+bool LeavePage(int node);
+
+// This node's key waits look for pages from now on.
+void ListenForPages();
