@@ -3,9 +3,11 @@
 # make install / make uninstall: the programs, manual pages and documentation
 #   under PREFIX (default /usr/local), below DESTDIR when one is given.
 # make deb: the Debian package of the same files under /usr.
+# make screenshots: the README's pictures in docs/images/, from the real programs.
 
 BUILD      ?= build
 TEST_BUILD ?= build-test
+SCREENSHOT_BUILD ?= build-screenshots
 JOBS       ?= $(shell nproc)
 # The tests spend about half their time waiting for the door (on its sped-up
 # clock) or for a process to start, so twice as many run at once as there
@@ -14,12 +16,15 @@ TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX     ?= /usr/local
 
 BUILD_PACKAGES = g++ cmake make pkg-config libncurses-dev
-TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev libvterm-dev faketime socat telnet strace
+# make screenshots draws the screens with Debian's IBM VGA font through Pillow.
+SCREENSHOT_PACKAGES = $(BUILD_PACKAGES) libvterm-dev faketime python3 python3-pil fonts-pc
+TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev libvterm-dev faketime socat telnet strace \
+                 python3 python3-pil fonts-pc
 DEB_PACKAGES   = dpkg-dev file
 MAN_PACKAGES   = mandoc groff-base
 MAN_PAGES      = man/zarvo.6 man/zvconfig.8
 
-.PHONY: all play demo test bench install uninstall deb lint-man format clean
+.PHONY: all play demo test bench screenshots install uninstall deb lint-man format clean
 
 all:
 	@tools/need-packages $(BUILD_PACKAGES)
@@ -47,6 +52,12 @@ bench: all
 	@tools/need-packages python3 strace
 	bench/run $(BUILD)/zarvo
 
+screenshots:
+	@tools/need-packages $(SCREENSHOT_PACKAGES)
+	cmake -S . -B $(SCREENSHOT_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_SCREENSHOTS=ON
+	cmake --build $(SCREENSHOT_BUILD) -j $(JOBS) --target zarvo_screenshots
+	tools/screenshots/make-pictures $(SCREENSHOT_BUILD)/zarvo_screenshots docs/images
+
 install: all
 	DESTDIR="$(DESTDIR)" cmake -DBUILD=$(BUILD) -DPREFIX="$(PREFIX)" -P cmake/make_install.cmake
 
@@ -69,4 +80,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(SCREENSHOT_BUILD)

@@ -19,9 +19,12 @@ namespace {
 
 constexpr int64_t kUnwatchedLookMs = 100;
 
-volatile sig_atomic_t hangup_signalled = 0;     // SIGHUP
+volatile sig_atomic_t hangup_signalled = 0;     // SIGHUP that ends the visit
 volatile sig_atomic_t terminate_signalled = 0;  // SIGTERM
-bool sysop_hangup_taken = false;
+// SIGHUPs of the kind a terminal's hang-up sends, counted as they come.
+volatile sig_atomic_t terminal_hangups = 0;
+sig_atomic_t terminal_hangups_sorted = 0;
+pid_t session_leader = -1;
 int wake_pipe[2] = {-1, -1};
 
 struct DirectoryWatch {
@@ -31,9 +34,19 @@ struct DirectoryWatch {
 };
 DirectoryWatch watch;
 
-void OnHangupSignal(int signal_number) {
+// The hang-up of the controlling terminal sends SIGHUP from the kernel (to
+// the session leader, and to the foreground process group once the leader
+// has gone), and the leader, an interactive shell, passes it on to every job
+// it started: as many as three reach a door started from a shell.
+bool FromTerminalSide(const siginfo_t* info) {
+  return info->si_code == SI_KERNEL || (info->si_code == SI_USER && info->si_pid == session_leader);
+}
+
+void OnHangupSignal(int signal_number, siginfo_t* info, void*) {
   if (signal_number == SIGTERM) {
     terminate_signalled = 1;
+  } else if (FromTerminalSide(info)) {
+    terminal_hangups = terminal_hangups + 1;
   } else {
     hangup_signalled = 1;
   }
@@ -43,13 +56,15 @@ void OnHangupSignal(int signal_number) {
   }
 }
 
-// A SIGHUP that came with the hang-up of the sysop's own terminal is his
-// window closing, not the BBS: the first one is taken as that and the visit
-// goes on without the sysop's screen.
-void TakeSysopHangup() {
-  if (hangup_signalled == 0 || sysop_hangup_taken || !ConsoleTerminalHungUp()) return;
-  sysop_hangup_taken = true;
-  hangup_signalled = 0;
+// A SIGHUP from the terminal's side while the sysop's own terminal (not the
+// line) has hung up is his window closing: the visit goes on without the
+// sysop's screen, however many come. On a terminal still there, or with the
+// line as the terminal, it ends the visit as the BBS's SIGHUP does.
+void SortTerminalHangups() {
+  const sig_atomic_t counted = terminal_hangups;
+  if (counted == terminal_hangups_sorted) return;
+  terminal_hangups_sorted = counted;
+  if (!ConsoleTerminalHungUp()) hangup_signalled = 1;
 }
 
 void DrainWakePipe() {
@@ -115,8 +130,8 @@ void Wait(int64_t deadline_ms, bool wake_on_input, int watch_fd) {
     }
     const int64_t remaining = deadline_ms - now;
     if (poll(fds, static_cast<nfds_t>(count), static_cast<int>(remaining)) <= 0) continue;
-    // The wake byte of a signal that did not end the wait (the sysop's
-    // window closing) is read, or every later poll would return at once.
+    // The wake bytes of signals that did not end the wait (the sysop's
+    // window closing) are read, or every later poll would return at once.
     if (wake_pipe[0] >= 0 && fds[0].revents != 0) DrainWakePipe();
     if (line_index >= 0 && fds[line_index].revents != 0) LineTakeInput(fds[line_index].revents);
     if (keyboard_index >= 0 && fds[keyboard_index].revents != 0) {
@@ -135,8 +150,10 @@ void InstallHangupSignals() {
   if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wake_pipe[0] = wake_pipe[1] = -1;
   }
+  session_leader = getsid(0);
   struct sigaction action {};
-  action.sa_handler = OnHangupSignal;
+  action.sa_sigaction = OnHangupSignal;
+  action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   sigaction(SIGHUP, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
@@ -149,7 +166,7 @@ bool HangupSignalled() {
 
 int HangupSignal() {
   if (terminate_signalled != 0) return SIGTERM;
-  TakeSysopHangup();
+  SortTerminalHangups();
   return hangup_signalled != 0 ? SIGHUP : 0;
 }
 

@@ -19,9 +19,10 @@ void WaitUntil(int64_t deadline_ms, bool wake_on_input);
 // Where the system gives no watch, the wait lasts 100 ms at most.
 void WaitForDirectoryChange(const char* directory, int64_t deadline_ms);
 
-// SIGHUP and SIGTERM mark the line hung up; SIGPIPE is ignored. A SIGHUP
-// that comes with the hang-up of the sysop's own terminal (not the line) only
-// loses the sysop's screen.
+// SIGHUP and SIGTERM mark the line hung up; SIGPIPE is ignored. Every SIGHUP
+// that the hang-up of the sysop's own terminal (not the line) brings, from
+// the kernel or from the shell that ran the door, only loses the sysop's
+// screen.
 void InstallHangupSignals();
 bool HangupSignalled();
 // SIGTERM or SIGHUP when one has marked the line hung up; 0 otherwise.

@@ -86,8 +86,10 @@ void ShowHelp() {
   std::exit(0);
 }
 
-[[noreturn]] void UsageError() {
-  std::fputs(UsageLine().c_str(), stderr);
+// One line, as zvconfig has it: what was wrong, then the usage.
+[[noreturn]] void UsageError(std::string_view fault, std::string_view argument) {
+  const std::string line = "zarvo: " + std::string(fault) + " '" + std::string(argument) + "'; ";
+  std::fputs((line + UsageLine()).c_str(), stderr);
   std::exit(common::kExitUsage);
 }
 
@@ -107,10 +109,11 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     const std::string_view argument = argv[index];
     if (argument.size() > 1 && argument[0] == '-') {
       const OptionEntry* entry = FindOption(argument);
-      if (entry == nullptr || !entry->take(command_line)) UsageError();
+      if (entry == nullptr) UsageError("unknown option", argument);
+      if (!entry->take(command_line)) UsageError("conflicting option", argument);
       continue;
     }
-    if (directory_seen) UsageError();
+    if (directory_seen) UsageError("unexpected argument", argument);
     directory_seen = true;
     // A one-character argument, such as a dot, means the current directory.
     if (argument.size() > 1) command_line.drop_directory = std::string(argument) + "/";

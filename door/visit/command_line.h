@@ -18,6 +18,6 @@ struct CommandLine {
 };
 
 // --help and --version end the program with their text on standard output;
-// an unknown option or a second directory ends it with the one-line usage on
-// standard error and common::kExitUsage. Either way no file is touched.
+// an unknown option or a second directory ends it with one line on standard
+// error, naming the argument before the usage, and common::kExitUsage. Either way no file is touched.
 CommandLine ReadCommandLine(int argc, char** argv);

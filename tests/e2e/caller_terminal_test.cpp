@@ -401,10 +401,11 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
       {{"--version"}, 0, "zarvo " ZARVO_VERSION "\n"},
       {{"--colour"},
        64,
+       "zarvo: unknown option '--colour'; "
        "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [DROPDIR]\n"},
-      {{"-x", "--utf8"}, 64, "usage: zarvo"},
-      {{"--telnet", "--no-telnet"}, 64, "usage: zarvo"},
-      {{"--utf8", "other"}, 64, "usage: zarvo"},
+      {{"-x", "--utf8"}, 64, "zarvo: unknown option '-x'; usage: zarvo"},
+      {{"--telnet", "--no-telnet"}, 64, "zarvo: conflicting option '--no-telnet'; usage: zarvo"},
+      {{"--utf8", "other"}, 64, "zarvo: unexpected argument 'other'; usage: zarvo"},
   };
   for (const auto& test : cases) {
     Door door;

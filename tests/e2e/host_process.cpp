@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -91,6 +92,19 @@ bool OpenTcpPair(int family, int* ours, int* theirs) {
   return done;
 }
 
+// The one child the shell `shell` starts: the door.
+pid_t ShellsChild(pid_t shell) {
+  const std::string children =
+      "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
+  for (int look = 0; look < 500; ++look) {
+    std::ifstream listed(children);
+    pid_t child = -1;
+    if (listed >> child) return child;
+    usleep(10000);
+  }
+  std::abort();
+}
+
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
@@ -145,6 +159,7 @@ Door::Door(const std::string& shared_door_directory) {
 Door::~Door() {
   if (pid_ > 0 && exit_status_ < 0) {
     kill(pid_, SIGKILL);
+    if (shell_pid_ > 0) kill(shell_pid_, SIGKILL);
     Reap(true);
   }
   for (int fd : {line_fd_, sysop_fd_, error_fd_, stop_fd_, resume_fd_, exit_fd_}) {
@@ -260,7 +275,16 @@ void Door::Start(const StartOptions& options) {
   if (!preload.empty()) own.push_back("LD_PRELOAD=" + preload);
 
   std::vector<std::string> arguments = options.wrapper;
-  if (options.wrapper.empty()) {
+  if (options.from_shell) {
+    // The shell keeps the real clock and saves no history; env gives the
+    // door its own environment. Not the last command, so run in a child.
+    arguments = {"/bin/bash", "--norc",          "--noprofile", "-i",
+                 "-c",        "\"$@\"; exit $?", "bash",        "/usr/bin/env"};
+    arguments.insert(arguments.end(), own.begin(), own.end());
+    environment.push_back("HISTFILE=");
+    // The door, left by the shell as it goes, is this process's to reap.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+  } else if (options.wrapper.empty()) {
     environment.insert(environment.end(), own.begin(), own.end());
   } else {
     for (const std::string& entry : own) arguments.insert(arguments.end(), {"-E", entry});
@@ -316,6 +340,10 @@ void Door::Start(const StartOptions& options) {
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  if (options.from_shell) {
+    shell_pid_ = pid_;
+    pid_ = ShellsChild(shell_pid_);
+  }
   // The door's end wakes the host at once, even when every descriptor of it
   // has closed before it can be reaped; without pidfds, the pump's timeout.
   exit_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
@@ -347,9 +375,19 @@ void Door::Send(std::string_view keys) {
 }
 
 void Door::Reap(bool block) {
+  if (shell_pid_ > 0 && waitpid(shell_pid_, &shell_status_, block ? 0 : WNOHANG) == shell_pid_) {
+    shell_pid_ = -1;
+  }
   if (pid_ <= 0 || exit_status_ >= 0) return;
   int status = 0;
-  if (waitpid(pid_, &status, block ? 0 : WNOHANG) == pid_) {
+  pid_t reaped = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  // A door that ended before its shell was the shell's to reap: the shell
+  // ended with its exit code.
+  if (reaped < 0 && errno == ECHILD && shell_pid_ < 0 && shell_status_ >= 0) {
+    reaped = pid_;
+    status = shell_status_;
+  }
+  if (reaped == pid_) {
     exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
     if (exit_fd_ >= 0) {
       close(exit_fd_);

@@ -79,6 +79,10 @@ struct StartOptions {
   // program's own command line after it. The wrapper keeps the real clock;
   // the program gets its own (strace's -E).
   std::vector<std::string> wrapper;
+  // With the sysop's terminal: the door is started by an interactive shell
+  // on it, as a sysop starts one by hand; the shell leads the terminal's
+  // session and passes its hang-up on to the door. pid() is the door's.
+  bool from_shell = false;
   int user = -1;              // a user and group id to run as; -1 for the host's own
   int line_buffer_bytes = 0;  // SO_SNDBUF of the door's end of a socket line; 0 as is
 };
@@ -128,6 +132,11 @@ class Door {
   // already begun ends when it would have.
   void MoveClockOn(int seconds);
   pid_t pid() const { return pid_; }
+  // With from_shell: the shell, until it has ended and been reaped (-1).
+  pid_t shell_pid() {
+    Reap(false);
+    return shell_pid_;
+  }
 
   Terminal caller{Terminal::Kind::kBbsCaller, 24, 80};
   TelnetPeer telnet_peer;  // used when StartOptions.telnet is set
@@ -163,6 +172,8 @@ class Door {
   std::string door_directory_;
   std::string drop_directory_;
   pid_t pid_ = -1;
+  pid_t shell_pid_ = -1;  // with from_shell, until it is reaped
+  int shell_status_ = -1;
   int exit_status_ = -1;
   int line_fd_ = -1;
   int sysop_fd_ = -1;

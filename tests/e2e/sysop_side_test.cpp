@@ -473,10 +473,31 @@ long CpuTicks(pid_t pid) {
   return ticks;
 }
 
-TEST(SysopWindow, ClosingItMidVisitLetsTheCallerPlayOnAndQuit) {
+// The door leads the terminal's session itself, as the host starts it, or
+// an interactive shell on the terminal started it, as a sysop does by hand.
+struct WindowCase : host::Labelled {
+  bool from_shell;
+};
+
+class SysopWindow : public ::testing::TestWithParam<WindowCase> {
+ protected:
+  void StartAndCloseWindow(Door& door) {
+    StartOptions options;
+    options.from_shell = GetParam().from_shell;
+    StartKnownCaller(door, "Rex", options);
+    ASSERT_TRUE(door.WaitForSysop("Option [")) << door.Describe();
+    door.CloseSysop();
+    // The shell passes the hang-up on to the door and goes: every SIGHUP the
+    // window's closing brings has come by then.
+    if (options.from_shell) {
+      ASSERT_TRUE(door.PumpUntil([&] { return door.shell_pid() < 0; })) << door.Describe();
+    }
+  }
+};
+
+TEST_P(SysopWindow, ClosingItMidVisitLetsTheCallerPlayOnAndQuit) {
   Door door;
-  StartKnownCaller(door, "Rex");
-  door.CloseSysop();
+  StartAndCloseWindow(door);
   // Still waiting for a key in poll(), not spinning on the signal's wake-up.
   const long ticks = CpuTicks(door.pid());
   EXPECT_FALSE(door.PumpUntil([&] { return CpuTicks(door.pid()) > ticks + 30; }, 1000));
@@ -493,10 +514,9 @@ TEST(SysopWindow, ClosingItMidVisitLetsTheCallerPlayOnAndQuit) {
       << door.DoorFile("ZARVO.LOG");
 }
 
-TEST(SysopWindow, AfterItClosedTheBbsHangupStillEndsTheVisit) {
+TEST_P(SysopWindow, AfterItClosedTheBbsHangupStillEndsTheVisit) {
   Door door;
-  StartKnownCaller(door, "Rex");
-  door.CloseSysop();
+  StartAndCloseWindow(door);
   // The door takes a key after the window closed: the visit went on.
   door.Send("s");
   ASSERT_TRUE(door.WaitForCaller("Zarvo Game Statistics")) << door.Describe();
@@ -507,7 +527,25 @@ TEST(SysopWindow, AfterItClosedTheBbsHangupStillEndsTheVisit) {
       << door.DoorFile("ZARVO.LOG");
 }
 
-TEST(SysopWindow, WithoutASysopTerminalSighupEndsTheVisit) {
+INSTANTIATE_TEST_SUITE_P(Start, SysopWindow,
+                         ::testing::Values(WindowCase{{"DoorLeadsTheSession"}, false},
+                                           WindowCase{{"FromAShell"}, true}),
+                         host::CaseName());
+
+// The shell's SIGHUP while the window is still open is no window closing.
+TEST(SighupEndsTheVisit, FromTheShellWithTheWindowOpen) {
+  Door door;
+  StartOptions options;
+  options.from_shell = true;
+  StartKnownCaller(door, "Rex", options);
+  kill(door.shell_pid(), SIGHUP);
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  const std::vector<std::string> texts = LogTexts(door.DoorFile("ZARVO.LOG"));
+  EXPECT_EQ(texts.back().rfind("node 1  visit end: signal SIGHUP, 60 minutes left", 0), 0u)
+      << door.DoorFile("ZARVO.LOG");
+}
+
+TEST(SighupEndsTheVisit, WithoutASysopTerminal) {
   Door door;
   StartOptions options;
   options.sysop = host::Sysop::kNone;

@@ -1,0 +1,101 @@
+// make screenshots still works: its tool plays the real programs through the
+// test host and draws every picture README shows. What they show is the
+// other tests' business; here only that each is a whole picture of a screen.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Ran {
+  int exit_code;
+  std::string output;  // standard output and error
+};
+
+Ran Shell(const std::string& command) {
+  Ran run{-1, ""};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return run;
+  char chunk[4096];
+  for (size_t got = 0; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+    run.output.append(chunk, got);
+  const int status = pclose(pipe);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+uint32_t BigEndian(const std::string& bytes, size_t offset) {
+  uint32_t value = 0;
+  for (size_t index = 0; index < 4; ++index) {
+    value = value << 8 | static_cast<unsigned char>(bytes[offset + index]);
+  }
+  return value;
+}
+
+TEST(Screenshots, TheToolDrawsEveryPictureOfTheReadme) {
+  const std::string tools = SCREENSHOTS_DIRECTORY;
+  const Ran check = Shell(tools + "/render --check");
+  if (check.exit_code != 0) GTEST_SKIP() << check.output;
+
+  char pattern[] = "/tmp/zarvo-screenshots-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path out = pattern;
+  const Ran run = Shell(tools + "/make-pictures " SCREENSHOTS_CAPTURE " " + out.string());
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+
+  // The caller's 80 by 24 screen and ZVCONFIG's 80 by 25, in 8 by 16 cells.
+  const struct {
+    const char* name;
+    uint32_t height;
+  } pictures[] = {{"title.png", 384},
+                  {"track.png", 384},
+                  {"outcome.png", 384},
+                  {"room.png", 384},
+                  {"zvconfig.png", 400}};
+  for (const auto& picture : pictures) {
+    const std::string png = Slurp(out / picture.name);
+    ASSERT_GT(png.size(), 33u) << picture.name;
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << picture.name;
+    EXPECT_EQ(png.substr(12, 4), "IHDR") << picture.name;
+    EXPECT_EQ(BigEndian(png, 16), 640u) << picture.name;
+    EXPECT_EQ(BigEndian(png, 20), picture.height) << picture.name;
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND") << picture.name;
+  }
+  const std::string gif = Slurp(out / "race.gif");
+  ASSERT_GT(gif.size(), 13u);
+  EXPECT_EQ(gif.substr(0, 6), "GIF89a");
+  EXPECT_EQ(static_cast<unsigned char>(gif[6]) | static_cast<unsigned char>(gif[7]) << 8, 640);
+  EXPECT_EQ(gif.back(), ';');  // the trailer: every frame written
+  // The animation's loop: a NETSCAPE2.0 block, which a still GIF has not.
+  EXPECT_NE(gif.find("NETSCAPE2.0"), std::string::npos);
+
+  // Every picture README shows is one the tool draws.
+  const std::string readme = Slurp(tools + "/../../README.md");
+  const std::regex shown(R"(docs/images/([a-z-]+\.(png|gif)))");
+  std::set<std::string> names;
+  for (auto match = std::sregex_iterator(readme.begin(), readme.end(), shown);
+       match != std::sregex_iterator(); ++match) {
+    names.insert((*match)[1]);
+  }
+  EXPECT_GE(names.size(), 6u) << "README shows fewer pictures than the tool draws";
+  for (const std::string& name : names) {
+    EXPECT_TRUE(std::filesystem::exists(out / name)) << name << " is in README, not drawn";
+  }
+  std::filesystem::remove_all(out);
+}
+
+}  // namespace
