@@ -51,6 +51,11 @@ constexpr OptionEntry kOptions[] = {
        command_line.exact_output = true;
        return true;
      }},
+    {"--league", Usage::kNone, "exchange the league's standings with the other boards, then end",
+     [](CommandLine& command_line) {
+       command_line.league = true;
+       return true;
+     }},
     {"--help", Usage::kNone, "print this help and end", [](CommandLine&) -> bool { ShowHelp(); }},
     {"--version", Usage::kNone, "print the version and end",
      [](CommandLine&) -> bool { ShowVersion(); }},
@@ -115,5 +120,6 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     // A one-character argument, such as a dot, means the current directory.
     if (argument.size() > 1) command_line.drop_directory = std::string(argument) + "/";
   }
+  if (command_line.league && directory_seen) UsageError();
   return command_line;
 }
