@@ -14,7 +14,7 @@ TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX     ?= /usr/local
 
 BUILD_PACKAGES = g++ cmake make pkg-config libncurses-dev
-TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev libvterm-dev faketime socat telnet strace
+TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev libvterm-dev faketime socat telnet strace binkd
 DEB_PACKAGES   = dpkg-dev file
 MAN_PACKAGES   = mandoc groff-base
 MAN_PAGES      = man/zarvo.6 man/zvconfig.8
