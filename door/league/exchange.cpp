@@ -1,5 +1,6 @@
 #include "door/league/exchange.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +121,35 @@ bool CheckArrival(const LeagueConfig& config, Arrival* arrival, std::string* rea
   return true;
 }
 
+// A copy of a file of any size, made new: false when it could not be made
+// whole (and then nothing of it is left).
+bool CopyNewFile(const std::string& from, const std::string& to) {
+  const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  bool copied = out >= 0;
+  char chunk[65536];
+  while (copied) {
+    const ssize_t got = read(in, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      copied = got == 0;
+      break;
+    }
+    for (ssize_t done = 0; copied && done < got;) {
+      const ssize_t written = write(out, chunk + done, static_cast<size_t>(got - done));
+      if (written < 0 && errno == EINTR) continue;
+      copied = written > 0;
+      if (copied) done += written;
+    }
+  }
+  if (copied && fsync(out) != 0) copied = false;
+  if (out >= 0) close(out);
+  close(in);
+  if (!copied && out >= 0) unlink(to.c_str());
+  return copied;
+}
+
 // Into ZVLEAGUE.BAD/ under its own name, or with ".1", ".2" ... after it
 // when that is taken. The name it got there; empty when it could not be moved.
 std::string MoveToBad(const Refusal& refusal) {
@@ -130,15 +160,8 @@ std::string MoveToBad(const Refusal& refusal) {
     const std::string target = std::string(kBadDirectory) + "/" + name;
     if (access(target.c_str(), F_OK) == 0) continue;
     if (rename(refusal.path.c_str(), target.c_str()) == 0) return name;
-    if (errno != EXDEV) return "";
-    // Another file system: a copy, then the inbound's file removed. What
-    // is copied is what was read, bounded as reading bounds it.
-    std::string bytes;
-    bool created = false;
-    if (common::ReadWholeFile(refusal.path, &bytes) != common::kFileOk ||
-        common::CreateNewFile(target, bytes, &created) != common::kFileOk || !created) {
-      return "";
-    }
+    // On another file system: a copy, then the inbound's file removed.
+    if (errno != EXDEV || !CopyNewFile(refusal.path, target)) return "";
     common::RemoveFile(refusal.path);
     return name;
   }

@@ -405,6 +405,7 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
       {{"-x", "--utf8"}, 64, "usage: zarvo"},
       {{"--telnet", "--no-telnet"}, 64, "usage: zarvo"},
       {{"--utf8", "other"}, 64, "usage: zarvo"},
+      {{"--league"}, 64, "usage: zarvo"},  // with the drop-file directory
   };
   for (const auto& test : cases) {
     Door door;

@@ -85,7 +85,9 @@ struct Board {
     fs::create_directories(inbound());
   }
   std::string outbound() const { return mailer + "/outb"; }
-  std::string inbound() const { return mailer + "/inb"; }
+  std::string inbound() const {
+    return inbound_directory.empty() ? mailer + "/inb" : inbound_directory;
+  }
   std::string DoorPath(const std::string& file) const { return door.door_directory() + "/" + file; }
   void JoinLeague(const std::vector<std::pair<std::string, std::string>>& members,
                   const std::string& league = "DOGS") {
@@ -102,6 +104,7 @@ struct Board {
   std::string name;
   std::string address;
   std::string mailer;
+  std::string inbound_directory;  // elsewhere than beside the door
 };
 
 struct LeagueRun {
@@ -226,7 +229,26 @@ std::string FromA(uint64_t sequence) {
 
 struct HostileCase : host::Labelled {
   std::string bytes;
-  const char* reason;  // a regular expression
+  const char* reason;              // a regular expression
+  bool inbound_elsewhere = false;  // on another file system than the door's
+};
+
+// A directory on another file system than the door directory's, removed
+// with the object; empty when there is none to have.
+class OtherFileSystem {
+ public:
+  OtherFileSystem() {
+    std::string pattern = "/dev/shm/zarvo-e2e-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~OtherFileSystem() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
 class Hostile : public ::testing::TestWithParam<HostileCase> {};
@@ -234,6 +256,11 @@ class Hostile : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(Hostile, RefusedWithItsLineAndNothingApplied) {
   const HostileCase& test = GetParam();
   Board b("Board B", "1:100/2");
+  OtherFileSystem elsewhere;
+  if (test.inbound_elsewhere) {
+    if (elsewhere.path().empty()) GTEST_SKIP() << "no directory can be made in /dev/shm";
+    b.inbound_directory = elsewhere.path();
+  }
   b.JoinLeague({{"1:100/1", "Board A"}, {"1:100/3", "Board C"}});
   b.door.WriteDoorFile("ZARVO.NAM",
                        host::PlaceholderRecord() + host::PlayerRecord("Bob Beta", "Bolt", 9, 4));
@@ -289,6 +316,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{{"OneMebibyte"},
                     FromA(8) + std::string(1 << 20, 'x'),
                     "too big: more than 16384 bytes"},
+        HostileCase{{"FiveMebibytesFromAnotherFileSystem"},
+                    FromA(8) + std::string(5 << 20, 'x'),
+                    "too big: more than 16384 bytes",
+                    true},
         HostileCase{
             {"EscapeSequences"},
             host::SealPacket("ZARVO-LEAGUE\t1\tDOGS\t1:100/1\t8\t" + std::string(kMade) +
