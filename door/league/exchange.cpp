@@ -375,6 +375,7 @@ int RunLeagueExchange() {
     report.Warn(problem);
     return common::kExitLeagueSetup;
   }
+  common::RemoveStaleTemporaryFiles("");
   int lock = -1;
   int code = TakeLeagueLock(true, &lock);
   if (code != common::kFileOk) {

@@ -95,8 +95,8 @@ struct Reader {
         gap == std::string_view::npos ? std::string_view() : Trimmed(value.substr(gap));
     if (name.empty()) return Fail(line, "Member " + std::string(text) + " without a name");
     if (name.size() > kMemberNameWidth || HasControlBytes(name)) {
-      return Fail(line, "the name of Member " + std::string(text) +
-                            " is not 1 to 40 printable characters");
+      return Fail(
+          line, "the name of Member " + std::string(text) + " is not 1 to 40 printable characters");
     }
     for (const LeagueMember& other : config.members) {
       if (other.address == member.address) {

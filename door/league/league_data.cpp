@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
 #include "common/file_io.h"
 
@@ -36,35 +38,28 @@ bool DecodeLeagueData(std::string_view bytes, LeagueData* data, std::string* pro
   uint64_t sent_sequence = 0;
   if (bytes.substr(0, 5) == "SENT\t") {
     const size_t end = bytes.find("\r\n");
-    if (end == std::string_view::npos) {
+    std::vector<std::string_view> fields;
+    for (std::string_view line = bytes.substr(5, end - 5);;) {
+      const size_t tab = line.find('\t');
+      fields.push_back(line.substr(0, tab));
+      if (tab == std::string_view::npos) break;
+      line.remove_prefix(tab + 1);
+    }
+    bool good = end != std::string_view::npos && !fields[0].empty() && fields[0].size() < 20;
+    for (const char digit : fields[0]) {
+      good = good && digit >= '0' && digit <= '9';
+      if (good) sent_sequence = sent_sequence * 10 + static_cast<uint64_t>(digit - '0');
+    }
+    for (size_t index = 1; good && index < fields.size(); ++index) {
+      FtnAddress member;
+      good = ParseFtnAddress(fields[index], &member);
+      data->sent_to.push_back(member);
+    }
+    if (!good) {
       *problem = "a bad SENT line";
       return false;
     }
-    std::string_view line = bytes.substr(5, end - 5);
     bytes.remove_prefix(end + 2);
-    bool first = true;
-    while (!line.empty() || first) {
-      const size_t tab = line.find('\t');
-      const std::string_view field = line.substr(0, tab);
-      line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
-      if (first) {
-        for (const char digit : field) {
-          if (digit < '0' || digit > '9') {
-            *problem = "a bad SENT line";
-            return false;
-          }
-          sent_sequence = sent_sequence * 10 + static_cast<uint64_t>(digit - '0');
-        }
-        first = false;
-        continue;
-      }
-      FtnAddress member;
-      if (!ParseFtnAddress(field, &member)) {
-        *problem = "a bad SENT line";
-        return false;
-      }
-      data->sent_to.push_back(member);
-    }
     data->sent = true;
   }
   bool sent_seen = !data->sent;

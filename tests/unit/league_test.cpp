@@ -273,8 +273,14 @@ TEST(LeagueData, KeptWholeAndReadBack) {
   ASSERT_TRUE(DecodeLeagueData(EncodeLeagueData(LeagueData()), &empty, &problem)) << problem;
   EXPECT_FALSE(empty.sent);
   EXPECT_TRUE(empty.applied.empty());
-  for (const std::string& damaged : {bytes.substr(0, bytes.size() - 1), std::string("junk"),
-                                     bytes.substr(0, bytes.find("ZARVO-LEAGUE\t"))}) {
+  const std::string sent_line = "SENT\t1772704800\t1:100/2\t2:200/3.4\r\n";
+  for (const std::string& damaged :
+       {bytes.substr(0, bytes.size() - 1), std::string("junk"),
+        bytes.substr(0, bytes.find("ZARVO-LEAGUE\t")),
+        std::string(bytes).replace(bytes.find(sent_line), sent_line.size(), "SENT\tx\r\n"),
+        std::string(bytes).replace(bytes.find(sent_line), sent_line.size(),
+                                   "SENT\t1772704800\t1:100\r\n"),
+        std::string(bytes).replace(bytes.find(sent_line), sent_line.size(), "SENT\t5\r\n")}) {
     EXPECT_FALSE(DecodeLeagueData(damaged, &read, &problem));
   }
 }
