@@ -16,9 +16,7 @@
 
 namespace {
 
-// Rows 1 to 23 for the standings, row 24 for the prompt: the closing rule
-// of a full table gives way to it.
-constexpr int kStandingsRows = 23;
+// Rows 1 to 23 for the standings, row 24 for the prompt.
 constexpr int kKeyPromptRow = 24;
 constexpr int kKeyPromptColumn = 26;
 
@@ -39,7 +37,7 @@ void ShowLeagueStandings() {
       LeagueStandings(*config, data, visit.bbs_name, ReadPlayerFileLocked(),
                       static_cast<int64_t>(time(nullptr)), glyph::kHorizontal);
   ClearScreen();
-  for (size_t row = 0; row < lines.size() && row < kStandingsRows; ++row) {
+  for (size_t row = 0; row < lines.size(); ++row) {
     MoveCursor(static_cast<int>(row) + 1, 1);
     for (const BulletinRun& run : lines[row]) SendColoured(run.colour, run.text);
   }

@@ -116,7 +116,6 @@ std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const Leag
                         std::to_string(dog.standing.rate) + "%", kGrey, AsOf(dog.as_of)));
   }
   if (dogs.empty()) lines.push_back({{kGrey, "     No dogs yet."}});
-  lines.push_back(Rule(rule));
   return lines;
 }
 

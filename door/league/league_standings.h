@@ -19,8 +19,9 @@ inline constexpr size_t kLeagueListed = 20;
 // ZARVO.NAM's bytes, read under the lock the score bulletin takes; empty
 // when there is no such file.
 std::string ReadPlayerFileLocked();
-// The standings as bulletin lines, at most 24: a title, the column heads, a
-// rule of `rule` characters, the dogs (or "No dogs yet."), a rule. `now` is
+// The standings as bulletin lines, at most 23, so that a 24-row screen shows
+// them whole with the line end after the last: a title, the column heads, a
+// rule of `rule` characters and the dogs (or "No dogs yet."). `now` is
 // the time of this board's own figures, in seconds since 1970.
 std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const LeagueData& data,
                                           const std::string& board_name,

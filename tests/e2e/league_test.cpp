@@ -287,7 +287,7 @@ TEST_P(Hostile, RefusedWithItsLineAndNothingApplied) {
   EXPECT_EQ(Slurp(b.inbound() + "/00640001.pkt"), "a mail packet");
   EXPECT_EQ(Slurp(b.DoorPath("ZVLEAGUE.BAD/" + name)), test.bytes);
   const std::string plain = b.door.DoorFile("ZARVOLEA.ASC");
-  EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 3 + 2 + 1) << plain;
+  EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 3 + 2) << plain;
   EXPECT_EQ(plain.find('\x1b'), std::string::npos);
 }
 
@@ -491,6 +491,69 @@ TEST(League, AVisitTakesWhatWaitsAndTheMenuHasL) {
   for (const char* name : {"ZVLEAGUE.DAT", "ZVLEAGUE.LCK", "ZARVOLEA.ASC", "ZARVOLEA.ANS"}) {
     EXPECT_FALSE(plain.DoorFileExists(name)) << name;
   }
+}
+
+// Fifteen dogs of B's own and ten of A's: the twenty best of the league,
+// ranked as ZARVOTOP ranks, fill a 24-row screen without scrolling it.
+TEST(League, TheTwentyBestOfTheLeagueOnOneScreen) {
+  Board b("Board B", "1:100/2");
+  b.JoinLeague({{"1:100/1", "Board A"}});
+  std::string records = host::PlaceholderRecord();
+  for (int dog = 1; dog <= 15; ++dog) {
+    records += host::PlayerRecord("Bea " + std::to_string(dog), "B" + std::to_string(dog), 40, dog);
+  }
+  b.door.WriteDoorFile("ZARVO.NAM", records);
+  std::vector<LeagueDog> dogs;
+  for (int dog = 10; dog >= 1; --dog) {
+    dogs.push_back({40, 2 * dog, "Al " + std::to_string(dog), "A" + std::to_string(dog)});
+  }
+  WriteFile(b.inbound() + "/AAAA0007.ZVL",
+            host::ScorePacket("DOGS", "1:100/1", 7, kMade, "Board A", dogs));
+  ASSERT_EQ(RunLeague(b).exit_code, 0) << LogOf(b);
+
+  // Wins 20, 18, 16, 15, 14 (B's before A's: equal in all, this board
+  // first), 14, 13, 12, 12 ... down to the twentieth.
+  const std::vector<std::string> order = {
+      "Al 10",  "Al 9", "Al 8",  "Bea 15", "Bea 14", "Al 7",  "Bea 13", "Bea 12", "Al 6",  "Bea 11",
+      "Bea 10", "Al 5", "Bea 9", "Bea 8",  "Al 4",   "Bea 7", "Bea 6",  "Al 3",   "Bea 5", "Bea 4"};
+  const std::vector<std::string> plain = Lines(b.door.DoorFile("ZARVOLEA.ASC"));
+  ASSERT_EQ(plain.size(), 23u) << b.door.DoorFile("ZARVOLEA.ASC");
+  EXPECT_EQ(plain[1],
+            "   # Owner           Dog          Board           Races  Wins Rate As of (UTC)");
+  EXPECT_EQ(plain[2], " " + std::string(77, '-'));
+  for (size_t place = 0; place < order.size(); ++place) {
+    const std::string& line = plain[place + 3];
+    const std::string rank = std::to_string(place + 1) + ".";
+    EXPECT_EQ(line.substr(1, 4), std::string(3 - rank.size(), ' ') + rank + " ") << line;
+    EXPECT_EQ(line.substr(5, order[place].size() + 1), order[place] + " ") << line;
+    EXPECT_EQ(line.substr(34, 14), order[place][0] == 'A' ? "Board A       " : "Board B       ")
+        << line;
+    EXPECT_LE(line.size(), 79u);
+  }
+  host::Terminal screen(host::Terminal::Kind::kBbsCaller, 24, 80);
+  screen.Feed(b.door.DoorFile("ZARVOLEA.ANS"));
+  EXPECT_EQ(screen.Row(1).rfind(plain[0], 0), 0u) << screen.Text();
+  EXPECT_EQ(screen.Row(23).rfind(plain[22], 0), 0u) << screen.Text();
+
+  b.door.Start();
+  ASSERT_TRUE(host::ReachMenu(b.door)) << b.door.Describe();
+  b.door.Send("l");
+  ASSERT_TRUE(b.door.WaitForCaller("Hit [Any Key] to Continue...")) << b.door.Describe();
+  for (int row = 1; row <= 23; ++row) {
+    if (row == 3) continue;  // the rule, in the PC's line glyph
+    // This board's time is the moment of drawing.
+    std::string shown = b.door.caller.Row(row);
+    std::string written = plain[static_cast<size_t>(row) - 1];
+    if (row > 3 && written.find("Board B") != std::string::npos) {
+      shown = shown.substr(0, 66);
+      written = written.substr(0, 66);
+    }
+    EXPECT_EQ(shown.rfind(written, 0), 0u) << row << "\n" << b.door.Describe();
+  }
+  EXPECT_EQ(b.door.caller.Cells(24, 26, 28), "Hit [Any Key] to Continue...");
+  b.door.Send(" ");
+  ASSERT_TRUE(host::QuitFromMenu(b.door)) << b.door.Describe();
+  ASSERT_EQ(b.door.WaitForExit(), 0) << b.door.Describe();
 }
 
 TEST(League, NothingWaitingMeansNothingDone) {
