@@ -192,6 +192,7 @@ bool ImportInbound(const LeagueConfig& config, LeagueData* data, Report& report)
   std::stable_sort(arrivals.begin(), arrivals.end(), [](const Arrival& a, const Arrival& b) {
     return a.kept.packet.sequence < b.kept.packet.sequence;
   });
+  const LeagueData before = *data;
   std::vector<const Arrival*> applied;
   for (const Arrival& arrival : arrivals) {
     const ScorePacket& packet = arrival.kept.packet;
@@ -216,7 +217,10 @@ bool ImportInbound(const LeagueConfig& config, LeagueData* data, Report& report)
   if (!applied.empty()) {
     const int code = WriteLeagueData(*data);
     written = code == common::kFileOk;
-    if (!written) report.FileError(code, kLeagueDataFileName, "nothing applied");
+    if (!written) {
+      report.FileError(code, kLeagueDataFileName, "nothing applied");
+      *data = before;  // they wait in the inbound for the next run
+    }
   }
   if (written) {
     for (const Arrival* arrival : applied) {
