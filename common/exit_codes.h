@@ -10,5 +10,7 @@ constexpr int kExitUsage = 64;
 constexpr int kExitTerminalTooSmall = 65;
 // ZVCONFIG was started with no terminal to draw on.
 constexpr int kExitNoTerminal = 66;
+// zarvo --league found no usable ZVLEAGUE.CFG or ZARVO.CFG.
+constexpr int kExitLeagueSetup = 78;
 
 }  // namespace common

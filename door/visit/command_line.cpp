@@ -51,6 +51,11 @@ constexpr OptionEntry kOptions[] = {
        command_line.exact_output = true;
        return true;
      }},
+    {"--league", Usage::kNone, "exchange the league's standings with the other boards, then end",
+     [](CommandLine& command_line) {
+       command_line.league = true;
+       return true;
+     }},
     {"--help", Usage::kNone, "print this help and end", [](CommandLine&) -> bool { ShowHelp(); }},
     {"--version", Usage::kNone, "print the version and end",
      [](CommandLine&) -> bool { ShowVersion(); }},
@@ -104,6 +109,7 @@ const OptionEntry* FindOption(std::string_view argument) {
 
 CommandLine ReadCommandLine(int argc, char** argv) {
   CommandLine command_line;
+  std::string_view directory_argument;
   bool directory_seen = false;
   for (int index = 1; index < argc; ++index) {
     const std::string_view argument = argv[index];
@@ -115,8 +121,12 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     }
     if (directory_seen) UsageError("unexpected argument", argument);
     directory_seen = true;
+    directory_argument = argument;
     // A one-character argument, such as a dot, means the current directory.
     if (argument.size() > 1) command_line.drop_directory = std::string(argument) + "/";
+  }
+  if (command_line.league && directory_seen) {
+    UsageError("--league takes no drop-file directory, given", directory_argument);
   }
   return command_line;
 }

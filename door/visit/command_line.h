@@ -1,6 +1,7 @@
 // The door's command line:
 //   zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [DROPDIR],
-// the options before or after the directory.
+// the options before or after the directory; or zarvo --league, the
+// league's exchange with no caller.
 #pragma once
 
 #include <string>
@@ -15,9 +16,12 @@ struct CommandLine {
   // Every byte goes to the caller as the door writes it, without the shadow
   // of his screen that leaves out what would change nothing.
   bool exact_output = false;
+  // No visit: the league's exchange, from cron or the BBS's event.
+  bool league = false;
 };
 
 // --help and --version end the program with their text on standard output;
-// an unknown option or a second directory ends it with one line on standard
-// error, naming the argument before the usage, and common::kExitUsage. Either way no file is touched.
+// an unknown option, a second directory, or --league with a directory ends
+// it with one line on standard error, naming the argument before the usage,
+// and common::kExitUsage. Either way no file is touched.
 CommandLine ReadCommandLine(int argc, char** argv);

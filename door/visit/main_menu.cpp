@@ -5,6 +5,8 @@
 #include "door/files/player_files.h"
 #include "door/kennel/dog_naming.h"
 #include "door/kennel/shape_editor.h"
+#include "door/league/exchange.h"
+#include "door/league/league_screen.h"
 #include "door/multinode/room.h"
 #include "door/screen/menu_text.h"
 #include "door/screen/screen_areas.h"
@@ -27,6 +29,8 @@
 namespace {
 
 constexpr std::string_view kCommandKeys = "PQRIHENSM";
+// With the league on, L too.
+constexpr std::string_view kLeagueCommandKeys = "PQRIHENSML";
 
 struct MenuEntry {
   char key;
@@ -47,6 +51,11 @@ void DrawCommandList() {
   for (int row = 0; row < 3; ++row) {
     MoveCursor(kCommandRow + row, kMenuColumn);
     for (const MenuEntry& entry : kCommandList[row]) SendCommandEntry(entry.key, entry.label);
+  }
+  // Under Quit, on the row between the list and the prompt.
+  if (VisitLeague() != nullptr) {
+    MoveCursor(kCommandRow + 3, kMenuColumn);
+    SendCommandEntry('L', " League");
   }
   SendLine("");
 }
@@ -163,7 +172,7 @@ void RunMainMenu() {
     }
     DrawPrompt();
     full_redraw = true;
-    switch (WaitForOneOf(kCommandKeys)) {
+    switch (WaitForOneOf(VisitLeague() != nullptr ? kLeagueCommandKeys : kCommandKeys)) {
       case 'Q':
         return;
       case 'P':
@@ -185,6 +194,9 @@ void RunMainMenu() {
         break;
       case 'S':
         ShowInPanel(ShowGameStatistics, &full_redraw);
+        break;
+      case 'L':
+        ShowLeagueStandings();
         break;
       case 'E':
         if (Confirmed(26, "Enter Doggie Editor (Y/n)? ", &full_redraw)) {

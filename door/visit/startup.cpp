@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "door/files/player_files.h"
 #include "door/files/program_exit.h"
 #include "door/kennel/dog_naming.h"
+#include "door/league/exchange.h"
 #include "door/log/visit_log.h"
 #include "door/log/visit_story.h"
 #include "door/multinode/node_files.h"
@@ -73,6 +75,7 @@ void LoadSetup() {
 void RunVisit(int argc, char** argv) {
   RegisterDoorEnds();
   const CommandLine command_line = ReadCommandLine(argc, argv);
+  if (command_line.league) std::exit(RunLeagueExchange());
   platform::InstallHangupSignals();
   if (!platform::ConsoleOpen()) StopTerminalTooSmall();
   visit.win_limit_reached = false;
@@ -116,6 +119,7 @@ void RunVisit(int argc, char** argv) {
   LogVisitStart(visit.drop_source == DropSource::kRemoteAccess
                     ? DorInfoPath() + " and " + ExitInfoPath()
                     : visit.drop_file_path);
+  StartLeagueForVisit(visit.bbs_name);
 
   platform::ConsoleBackground(0);
   ClearScreen();

@@ -67,19 +67,28 @@ std::string RacesLeftRecord(std::string_view name, int16_t races_left) {
   return bytes;
 }
 
+std::string Real(int count) {
+  std::string bytes(6, '\0');
+  if (count <= 0) return bytes;
+  const auto value = static_cast<uint64_t>(count);
+  const int exponent = 63 - __builtin_clzll(value);
+  const uint64_t fraction = (value - (uint64_t{1} << exponent)) << (39 - exponent);
+  bytes[0] = static_cast<char>(exponent + 129);
+  for (size_t index = 0; index < 5; ++index) {
+    bytes[index + 1] = static_cast<char>((fraction >> (8 * index)) & 0xFF);
+  }
+  return bytes;
+}
+
 std::string PlayerRecord(std::string_view owner, std::string_view dog, int races, int wins,
                          std::string_view shape) {
-  // 0.0, 1.0, 2.0, 3.0, 4.0 and 5.0 as 6-byte reals.
-  static const char* const kCounts[] = {"\x00\x00\x00\x00\x00\x00", "\x81\x00\x00\x00\x00\x00",
-                                        "\x82\x00\x00\x00\x00\x00", "\x82\x00\x00\x00\x00\x40",
-                                        "\x83\x00\x00\x00\x00\x00", "\x83\x00\x00\x00\x00\x20"};
   std::string bytes(65, '\0');
   bytes[0] = static_cast<char>(owner.size());
   bytes.replace(1, owner.size(), owner);
   bytes[36] = static_cast<char>(dog.size());
   bytes.replace(37, dog.size(), dog);
-  bytes.replace(49, 6, kCounts[races], 6);
-  bytes.replace(55, 6, kCounts[wins], 6);
+  bytes.replace(49, 6, Real(races));
+  bytes.replace(55, 6, Real(wins));
   bytes[61] = static_cast<char>(shape.size());
   bytes.replace(62, shape.size(), shape);
   return bytes;

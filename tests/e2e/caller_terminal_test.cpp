@@ -406,6 +406,8 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
       {{"-x", "--utf8"}, 64, "zarvo: unknown option '-x'; usage: zarvo"},
       {{"--telnet", "--no-telnet"}, 64, "zarvo: conflicting option '--no-telnet'; usage: zarvo"},
       {{"--utf8", "other"}, 64, "zarvo: unexpected argument 'other'; usage: zarvo"},
+      // with the drop-file directory the test host passes
+      {{"--league"}, 64, "zarvo: --league takes no drop-file directory, given '"},
   };
   for (const auto& test : cases) {
     Door door;

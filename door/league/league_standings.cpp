@@ -1,0 +1,138 @@
+#include "door/league/league_standings.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "common/file_io.h"
+#include "door/files/player_files.h"
+#include "door/screen/glyphs.h"
+#include "door/state/records.h"
+#include "door/track/score_bulletin.h"
+#include "door/track/statistics.h"
+
+namespace {
+
+constexpr char kAnsiStandings[] = "ZARVOLEA.ANS";
+constexpr char kPlainStandings[] = "ZARVOLEA.ASC";
+
+// The columns: rank, owner, dog, board, races, wins, rate, and the UTC time
+// of the board's figures; 78 columns in all.
+constexpr size_t kOwnerWidth = 15;
+constexpr size_t kBoardWidth = 14;
+constexpr size_t kRuleWidth = 77;
+
+struct LeagueDog {
+  DogStanding standing;
+  std::string board;
+  int64_t as_of;
+};
+
+std::string Cut(const std::string& text, size_t width) {
+  return PadRight(text.substr(0, width), width);
+}
+
+std::string AsOf(int64_t seconds) {
+  const time_t value = static_cast<time_t>(seconds);
+  tm parts{};
+  gmtime_r(&value, &parts);
+  char text[32];
+  strftime(text, sizeof text, "%m-%d %H:%M", &parts);
+  return text;
+}
+
+BulletinLine Row(Colour rank_colour, const std::string& rank, Colour owner_colour,
+                 const std::string& owner, Colour dog_colour, const std::string& dog,
+                 Colour board_colour, const std::string& board, Colour number_colour,
+                 const std::string& races, const std::string& wins, const std::string& rate,
+                 Colour time_colour, const std::string& as_of) {
+  return {
+      {rank_colour, " " + PadLeft(rank, 3) + " "},
+      {owner_colour, Cut(owner, kOwnerWidth) + " "},
+      {dog_colour, Cut(dog, kDogNameWidth) + " "},
+      {board_colour, Cut(board, kBoardWidth) + " "},
+      {number_colour, PadLeft(races, 6) + " " + PadLeft(wins, 5) + " " + PadLeft(rate, 4) + " "},
+      {time_colour, as_of}};
+}
+
+BulletinLine Rule(char glyph) {
+  return {{kCyan, " " + std::string(kRuleWidth, glyph)}};
+}
+
+}  // namespace
+
+std::string ReadPlayerFileLocked() {
+  std::string bytes;
+  const int fd = open(kPlayerFileName, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  int locked = 0;
+  do {
+    locked = flock(fd, LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
+  if (common::ReadWholeFile(kPlayerFileName, &bytes) != common::kFileOk) bytes.clear();
+  close(fd);
+  return bytes;
+}
+
+std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const LeagueData& data,
+                                          const std::string& board_name,
+                                          const std::string& player_records, int64_t now,
+                                          char rule) {
+  std::vector<LeagueDog> dogs;
+  for (const DogStanding& standing : BestDogs(player_records, kLeagueListed)) {
+    dogs.push_back({standing, board_name, now});
+  }
+  // The members in the order the sysop lists them, so that equal dogs stand
+  // in that order.
+  for (const LeagueMember& member : config.members) {
+    const KeptPacket* kept = AppliedFrom(data, member.address);
+    if (kept == nullptr) continue;
+    for (const PacketDog& dog : kept->packet.dogs) {
+      dogs.push_back({{dog.owner, dog.dog, dog.races, dog.wins, SuccessRate(dog.races, dog.wins)},
+                      kept->packet.board,
+                      kept->packet.made});
+    }
+  }
+  std::stable_sort(dogs.begin(), dogs.end(), [](const LeagueDog& a, const LeagueDog& b) {
+    return RanksAbove(a.standing, b.standing);
+  });
+  if (dogs.size() > kLeagueListed) dogs.resize(kLeagueListed);
+
+  std::vector<BulletinLine> lines = {
+      CentredLine(kYellow, "The " + config.league + " League: Zarvo's Twenty Best Dogs"),
+      Row(kBrightCyan, "#", kBrightCyan, "Owner", kBrightCyan, "Dog", kBrightCyan, "Board",
+          kBrightCyan, "Races", "Wins", "Rate", kBrightCyan, "As of (UTC)"),
+      Rule(rule)};
+  for (size_t place = 0; place < dogs.size(); ++place) {
+    const LeagueDog& dog = dogs[place];
+    lines.push_back(Row(kBrightGreen, std::to_string(place + 1) + ".", kWhite,
+                        Printable(dog.standing.owner), kYellow, Printable(dog.standing.dog),
+                        kBrightMagenta, Printable(dog.board), kBrightCyan,
+                        std::to_string(dog.standing.races), std::to_string(dog.standing.wins),
+                        std::to_string(dog.standing.rate) + "%", kGrey, AsOf(dog.as_of)));
+  }
+  if (dogs.empty()) lines.push_back({{kGrey, "     No dogs yet."}});
+  return lines;
+}
+
+bool WriteStandingsFiles(const LeagueConfig& config, const LeagueData& data,
+                         const std::string& board_name, const std::string& player_records,
+                         int64_t now, int* code, std::string* file) {
+  auto lines = [&](char rule) {
+    return LeagueStandings(config, data, board_name, player_records, now, rule);
+  };
+  for (const auto& [name, bytes] :
+       {std::pair{kAnsiStandings, RenderBulletin(lines(glyph::kHorizontal), true)},
+        std::pair{kPlainStandings, RenderBulletin(lines('-'), false)}}) {
+    *code = common::ReplaceFile(name, bytes);
+    if (*code != common::kFileOk) {
+      *file = name;
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,34 @@
+// The league's standings: the twenty best dogs of every board, this board's
+// from ZARVO.NAM and the others' from their latest packets, ranked as the
+// score bulletin ranks them, each with its board's name and the time that
+// board's figures are from. Written as ZARVOLEA.ANS (ANSI, 80 by 24 at
+// most) and ZARVOLEA.ASC (plain text) for the BBS to show, and drawn on the
+// caller's screen by the main menu's L.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "door/league/league_config.h"
+#include "door/league/league_data.h"
+#include "door/track/bulletin_drawing.h"
+
+inline constexpr size_t kLeagueListed = 20;
+
+// ZARVO.NAM's bytes, read under the lock the score bulletin takes; empty
+// when there is no such file.
+std::string ReadPlayerFileLocked();
+// The standings as bulletin lines, at most 23, so that a 24-row screen shows
+// them whole with the line end after the last: a title, the column heads, a
+// rule of `rule` characters and the dogs (or "No dogs yet."). `now` is
+// the time of this board's own figures, in seconds since 1970.
+std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const LeagueData& data,
+                                          const std::string& board_name,
+                                          const std::string& player_records, int64_t now,
+                                          char rule);
+// Both files, each replaced whole; false with the file code and name when
+// one could not be written.
+bool WriteStandingsFiles(const LeagueConfig& config, const LeagueData& data,
+                         const std::string& board_name, const std::string& player_records,
+                         int64_t now, int* code, std::string* file);

@@ -1,0 +1,597 @@
+// The league of boards through the real door: zarvo --league as cron runs
+// it, two boards that share nothing but a binkd link on the loopback, the
+// packets a stranger could drop into the inbound, the flow files the door
+// shares with the mailer, and the main menu's L.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/host.h"
+#include "tests/e2e/league_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::Caller;
+using host::Door;
+using host::LeagueDog;
+using host::StartOptions;
+using host::scripts::kMenuPrompt;
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> Names(const std::string& directory) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(directory, ignored)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool AnyLineMatches(const std::vector<std::string>& lines, const std::string& pattern) {
+  const std::regex expression(pattern);
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return std::regex_match(line, expression); });
+}
+
+// A row of the standings: rank, owner, dog, board, races, wins, rate and the
+// time of the board's figures.
+std::string StandingRow(const std::string& owner, const std::string& dog, const std::string& board,
+                        const std::string& races, const std::string& wins) {
+  return R"( +\d+\. )" + owner + " +" + dog + " +" + board + " +" + races + " +" + wins +
+         R"( +\d+% \d\d-\d\d \d\d:\d\d *)";
+}
+
+// One board: its door directory with ZARVO.CFG naming it, and beside it the
+// mailer's directories.
+struct Board {
+  Board(const std::string& board_name, const std::string& board_address)
+      : name(board_name),
+        address(board_address),
+        mailer(fs::path(door.door_directory()).parent_path() / "mailer") {
+    std::vector<std::string> config = host::DefaultConfigLines();
+    config[0] = board_name;
+    door.WriteDoorFile("ZARVO.CFG", host::TextFile(config));
+    fs::create_directories(outbound());
+    fs::create_directories(inbound());
+  }
+  std::string outbound() const { return mailer + "/outb"; }
+  std::string inbound() const {
+    return inbound_directory.empty() ? mailer + "/inb" : inbound_directory;
+  }
+  std::string DoorPath(const std::string& file) const { return door.door_directory() + "/" + file; }
+  void JoinLeague(const std::vector<std::pair<std::string, std::string>>& members,
+                  const std::string& league = "DOGS") {
+    host::LeagueSetup setup;
+    setup.league = league;
+    setup.address = address;
+    setup.outbound = outbound();
+    setup.inbound = inbound();
+    setup.members = members;
+    door.WriteDoorFile("ZVLEAGUE.CFG", host::LeagueConfigFile(setup));
+  }
+
+  Door door;
+  std::string name;
+  std::string address;
+  std::string mailer;
+  std::string inbound_directory;  // elsewhere than beside the door
+};
+
+struct LeagueRun {
+  int exit_code;
+  std::string errors;
+};
+
+// zarvo --league in the board's door directory, with no caller, as cron
+// runs it.
+LeagueRun RunLeague(const Board& board, const std::vector<std::string>& wrapper = {}) {
+  Door run(board.door.door_directory());
+  StartOptions options;
+  options.line = host::Line::kNone;
+  options.sysop = host::Sysop::kNone;
+  options.drop_argument = false;
+  options.extra_arguments = {"--league"};
+  options.wrapper = wrapper;
+  run.Start(options);
+  const int code = run.WaitForExit(30000);
+  return {code, run.error_output};
+}
+
+std::string LogOf(const Board& board) {
+  return board.door.DoorFile("ZARVO.LOG");
+}
+
+// --- Two boards, two mailers ---
+
+TEST(League, TwoBoardsThroughBinkdShowOneTable) {
+  if (access(host::kBinkd, X_OK) != 0) {
+    GTEST_SKIP() << host::kBinkd << " is not installed, and only root can install it: "
+                 << "run make test as root once, or apt-get install binkd";
+  }
+  Board a("Board A", "1:100/1");
+  Board b("Board B", "1:100/2");
+  const int port_a = host::FreeLoopbackPort();
+  const int port_b = host::FreeLoopbackPort();
+  host::Binkd mailer_a(a.mailer, a.address, a.name, port_a, {{b.address, port_b, "Wo0fWo0f"}});
+  host::Binkd mailer_b(b.mailer, b.address, b.name, port_b, {{a.address, port_a, "Wo0fWo0f"}});
+  a.JoinLeague({{b.address, "Board B"}});
+  b.JoinLeague({{a.address, "Board A"}});
+
+  // Board A: a dog of the board's past, and Ann's, who races once now.
+  a.door.WriteDoorFile("ZARVO.NAM",
+                       host::PlaceholderRecord() + host::PlayerRecord("Al Alpha", "Ace", 12, 7));
+  a.door.Start();
+  ASSERT_TRUE(host::ReachMenu(a.door)) << a.door.Describe();
+  ASSERT_TRUE(host::RunRace(a.door, 1, 3));
+  a.door.Send("k");
+  ASSERT_TRUE(host::QuitFromMenu(a.door)) << a.door.Describe();
+  ASSERT_EQ(a.door.WaitForExit(), 0) << a.door.Describe();
+  b.door.WriteDoorFile("ZARVO.NAM",
+                       host::PlaceholderRecord() + host::PlayerRecord("Bob Beta", "Bolt", 9, 4));
+
+  for (const Board* board : {&a, &b}) {
+    const LeagueRun run = RunLeague(*board);
+    ASSERT_EQ(run.exit_code, 0) << run.errors << LogOf(*board);
+    EXPECT_EQ(run.errors, "");
+  }
+  ASSERT_TRUE(mailer_b.Serve()) << mailer_b.Log();
+  ASSERT_EQ(mailer_a.Poll(b.address), 0) << mailer_a.Log() << mailer_b.Log();
+  // The session carried both packets, into each side's secure inbound.
+  ASSERT_EQ(Names(b.inbound()).size(), 1u) << mailer_a.Log();
+  ASSERT_EQ(Names(a.inbound()).size(), 1u) << mailer_a.Log();
+  for (const Board* board : {&b, &a}) {
+    const LeagueRun run = RunLeague(*board);
+    ASSERT_EQ(run.exit_code, 0) << run.errors << LogOf(*board);
+    EXPECT_TRUE(Names(board->inbound()).empty());
+    EXPECT_FALSE(fs::exists(board->DoorPath("ZVLEAGUE.BAD")));
+  }
+
+  // Each board's bulletin: its own dogs and the other's, with the other's name.
+  const std::string ann_row = StandingRow("Ann Caller", "Rex", "Board A", "1", "[01]");
+  const std::string al_row = StandingRow("Al Alpha", "Ace", "Board A", "12", "7");
+  const std::string bob_row = StandingRow("Bob Beta", "Bolt", "Board B", "9", "4");
+  for (const Board* board : {&a, &b}) {
+    const std::vector<std::string> plain = Lines(board->door.DoorFile("ZARVOLEA.ASC"));
+    for (const std::string& row : {ann_row, al_row, bob_row}) {
+      EXPECT_TRUE(AnyLineMatches(plain, row)) << row << "\n"
+                                              << board->door.DoorFile("ZARVOLEA.ASC");
+    }
+    EXPECT_EQ(plain[0], "                   The DOGS League: Zarvo's Twenty Best Dogs");
+    EXPECT_TRUE(std::regex_match(plain[3], std::regex(R"(  1\. Al Alpha .*)"))) << plain[3];
+    host::Terminal screen(host::Terminal::Kind::kBbsCaller, 24, 80);
+    screen.Feed(board->door.DoorFile("ZARVOLEA.ANS"));
+    for (size_t row = 0; row < plain.size(); ++row) {
+      std::string shown = screen.Row(static_cast<int>(row) + 1);
+      shown.erase(shown.find_last_not_of(' ') + 1);
+      if (plain[row].find("---") == std::string::npos) {
+        EXPECT_EQ(shown, plain[row]);
+      }
+    }
+  }
+
+  // B's caller sees A's dogs under A's name.
+  b.door.Start();
+  ASSERT_TRUE(host::ReachMenu(b.door, "Fido")) << b.door.Describe();
+  EXPECT_EQ(b.door.caller.Cells(22, 33, 10), "[L] League");
+  b.door.Send("l");
+  ASSERT_TRUE(b.door.WaitForCaller("Hit [Any Key] to Continue...")) << b.door.Describe();
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 24; ++row) rows.push_back(b.door.caller.Row(row));
+  EXPECT_EQ(rows[0].find("The DOGS League: Zarvo's Twenty Best Dogs"), 19u);
+  for (const std::string& row : {ann_row, al_row, bob_row}) {
+    EXPECT_TRUE(AnyLineMatches(rows, row)) << row << "\n" << b.door.Describe();
+  }
+  b.door.Send(" ");
+  ASSERT_TRUE(b.door.WaitForCaller(kMenuPrompt)) << b.door.Describe();
+  EXPECT_FALSE(b.door.caller.Contains("Board A"));
+  ASSERT_TRUE(host::QuitFromMenu(b.door)) << b.door.Describe();
+  ASSERT_EQ(b.door.WaitForExit(), 0) << b.door.Describe();
+}
+
+// --- What a stranger drops into the inbound ---
+
+constexpr char kMade[] = "2026-03-05T10:00:00Z";
+const std::vector<LeagueDog> kStrangeDogs = {{50, 40, "Sly Stranger", "Sneak"}};
+
+std::string FromA(uint64_t sequence) {
+  return host::ScorePacket("DOGS", "1:100/1", sequence, kMade, "Board A", kStrangeDogs);
+}
+
+struct HostileCase : host::Labelled {
+  std::string bytes;
+  const char* reason;              // a regular expression
+  bool inbound_elsewhere = false;  // on another file system than the door's
+};
+
+// A directory on another file system than the door directory's, removed
+// with the object; empty when there is none to have.
+class OtherFileSystem {
+ public:
+  OtherFileSystem() {
+    std::string pattern = "/dev/shm/zarvo-e2e-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~OtherFileSystem() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class Hostile : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(Hostile, RefusedWithItsLineAndNothingApplied) {
+  const HostileCase& test = GetParam();
+  Board b("Board B", "1:100/2");
+  OtherFileSystem elsewhere;
+  if (test.inbound_elsewhere) {
+    if (elsewhere.path().empty()) GTEST_SKIP() << "no directory can be made in /dev/shm";
+    b.inbound_directory = elsewhere.path();
+  }
+  b.JoinLeague({{"1:100/1", "Board A"}, {"1:100/3", "Board C"}});
+  b.door.WriteDoorFile("ZARVO.NAM",
+                       host::PlaceholderRecord() + host::PlayerRecord("Bob Beta", "Bolt", 9, 4));
+  // Another program's files in the inbound: never touched.
+  WriteFile(b.inbound() + "/00640001.pkt", "a mail packet");
+  WriteFile(b.inbound() + "/README", "hello");
+  // An earlier packet of A's, applied: sequence 7.
+  WriteFile(b.inbound() + "/AAAA0007.ZVL", FromA(7));
+  ASSERT_EQ(RunLeague(b).exit_code, 0) << LogOf(b);
+  const std::string kept = b.door.DoorFile("ZVLEAGUE.DAT");
+  ASSERT_NE(kept.find("Sly Stranger"), std::string::npos);
+
+  const std::string name = "HOST0001.ZVL";
+  WriteFile(b.inbound() + "/" + name, test.bytes);
+  const LeagueRun run = RunLeague(b);
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  const std::string line =
+      "refused " + name + ": " + test.reason + "; moved to ZVLEAGUE.BAD/" + name;
+  EXPECT_TRUE(std::regex_match(run.errors, std::regex("zarvo --league: " + line + "\n")))
+      << run.errors;
+  EXPECT_TRUE(AnyLineMatches(Lines(LogOf(b)), R"(\S+ \S+ node -  league: )" + line)) << LogOf(b);
+  EXPECT_EQ(b.door.DoorFile("ZVLEAGUE.DAT"), kept);
+  EXPECT_EQ(Names(b.inbound()), (std::vector<std::string>{"00640001.pkt", "README"}));
+  EXPECT_EQ(Slurp(b.inbound() + "/00640001.pkt"), "a mail packet");
+  EXPECT_EQ(Slurp(b.DoorPath("ZVLEAGUE.BAD/" + name)), test.bytes);
+  const std::string plain = b.door.DoorFile("ZARVOLEA.ASC");
+  EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 3 + 2) << plain;
+  EXPECT_EQ(plain.find('\x1b'), std::string::npos);
+}
+
+std::string OneByteChanged() {
+  std::string bytes = FromA(8);
+  bytes[bytes.find("\t40\t") + 2] = '1';  // 41 wins
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, Hostile,
+    ::testing::Values(
+        HostileCase{{"UnknownSender"},
+                    host::ScorePacket("DOGS", "1:100/9", 8, kMade, "Board Z", kStrangeDogs),
+                    "unknown sender 1:100/9, no Member of the league"},
+        HostileCase{{"OtherLeague"},
+                    host::ScorePacket("CATS", "1:100/1", 8, kMade, "Board A", kStrangeDogs),
+                    "of the league CATS, not DOGS"},
+        HostileCase{{"OneByteChanged"},
+                    OneByteChanged(),
+                    "failed check: CRC-32 [0-9A-F]{8}, the bytes give [0-9A-F]{8}"},
+        HostileCase{
+            {"Truncated"}, FromA(8).substr(0, FromA(8).size() - 9), "failed check: no END line"},
+        HostileCase{{"Replayed"}, FromA(7), "replayed or older: sequence 7, sequence 7 is applied"},
+        HostileCase{{"Older"}, FromA(6), "replayed or older: sequence 6, sequence 7 is applied"},
+        HostileCase{{"OneMebibyte"},
+                    FromA(8) + std::string(1 << 20, 'x'),
+                    "too big: more than 16384 bytes"},
+        HostileCase{{"FiveMebibytesFromAnotherFileSystem"},
+                    FromA(8) + std::string(5 << 20, 'x'),
+                    "too big: more than 16384 bytes",
+                    true},
+        HostileCase{
+            {"EscapeSequences"},
+            host::SealPacket("ZARVO-LEAGUE\t1\tDOGS\t1:100/1\t8\t" + std::string(kMade) +
+                             "\r\nBOARD\tBoard A\x1b[2J\r\nDOG\t9\t9\tAnn\x1b[31m\tRex\r\n"),
+            "a name holds control bytes"},
+        HostileCase{{"NoPacket"}, "MZ\x90\x00 a program", "not a score packet"}),
+    host::CaseName());
+
+// --- Runs at once ---
+
+// Four runs at once, each slowed where it reads the packet: the first to
+// hold the lock applies it, the others wait for it and find nothing more.
+TEST(League, RunsAtOnceApplyAPacketOnce) {
+  Board b("Board B", "1:100/2");
+  b.JoinLeague({{"1:100/1", "Board A"}});
+  WriteFile(b.inbound() + "/AAAA0007.ZVL", FromA(7));
+  const std::vector<std::string> slow =
+      host::StraceFault("openat", "delay_exit=700000", {b.inbound() + "/AAAA0007.ZVL"});
+  std::vector<std::unique_ptr<Door>> runs;
+  for (int index = 0; index < 4; ++index) {
+    auto run = std::make_unique<Door>(b.door.door_directory());
+    StartOptions options;
+    options.line = host::Line::kNone;
+    options.sysop = host::Sysop::kNone;
+    options.drop_argument = false;
+    options.extra_arguments = {"--league"};
+    options.wrapper = slow;
+    run->Start(options);
+    runs.push_back(std::move(run));
+  }
+  for (auto& run : runs) EXPECT_EQ(run->WaitForExit(60000), 0) << run->error_output;
+  const std::vector<std::string> log = Lines(LogOf(b));
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) {
+                            return line.find(
+                                       "league: applied AAAA0007.ZVL from 1:100/1 (Board A): "
+                                       "sequence 7, 1 dog of Board A") != std::string::npos;
+                          }),
+            1)
+      << LogOf(b);
+  EXPECT_FALSE(AnyLineMatches(log, ".*refused.*")) << LogOf(b);
+  EXPECT_TRUE(Names(b.inbound()).empty());
+  EXPECT_FALSE(fs::exists(b.DoorPath("ZVLEAGUE.BAD")));
+}
+
+// --- The mailer's outbound ---
+
+std::string FlowLine(const Board& board, const std::string& member, const std::string& name) {
+  return "^" + fs::canonical(board.door.door_directory()).string() + "/ZVLEAGUE.OUT/" + member +
+         "/" + name;
+}
+
+// The one packet waiting in the member's directory of ZVLEAGUE.OUT.
+std::string Waiting(const Board& board, const std::string& member) {
+  const std::vector<std::string> names = Names(board.DoorPath("ZVLEAGUE.OUT/" + member));
+  return names.size() == 1 ? names[0] : "";
+}
+
+TEST(League, PacketsAttachedInEachMembersFlowFileOnceAtATime) {
+  Board a("Board A", "1:100/1");
+  a.JoinLeague({{"1:100/2", "Board B"}, {"2:200/3", "Far Away"}, {"1:100/7.5", "A Point"}});
+  a.door.WriteDoorFile("ZARVO.NAM",
+                       host::PlaceholderRecord() + host::PlayerRecord("Al Alpha", "Ace", 12, 7));
+  // A tosser's netmail for B, its last line without an end.
+  const std::string netmail = "^/var/spool/ftn/out/1234abcd.pkt";
+  const std::string flow_b = a.outbound() + "/00640002.flo";
+  WriteFile(flow_b, netmail);
+  const std::string flow_far = a.mailer + "/outb.002/00c80003.flo";
+  const std::string flow_point = a.outbound() + "/00640007.pnt/00000005.flo";
+
+  ASSERT_EQ(RunLeague(a).exit_code, 0) << LogOf(a);
+  const std::string first = Waiting(a, "1.100.2.0");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(Slurp(flow_b), netmail + "\n" + FlowLine(a, "1.100.2.0", first) + "\n");
+  EXPECT_EQ(Slurp(flow_far), FlowLine(a, "2.200.3.0", first) + "\n");
+  EXPECT_EQ(Slurp(flow_point), FlowLine(a, "1.100.7.5", first) + "\n");
+  const std::string packet = Slurp(a.DoorPath("ZVLEAGUE.OUT/1.100.2.0/" + first));
+  EXPECT_EQ(packet.rfind("ZARVO-LEAGUE\t1\tDOGS\t1:100/1\t", 0), 0u) << packet;
+  EXPECT_NE(packet.find("\r\nBOARD\tBoard A\r\nDOG\t12\t7\tAl Alpha\tAce\r\nEND\t"),
+            std::string::npos)
+      << packet;
+
+  // Nothing changed: nothing sent.
+  ASSERT_EQ(RunLeague(a).exit_code, 0) << LogOf(a);
+  EXPECT_EQ(Slurp(flow_b), netmail + "\n" + FlowLine(a, "1.100.2.0", first) + "\n");
+  EXPECT_EQ(Waiting(a, "1.100.2.0"), first);
+
+  // A new dog: the next packet replaces the one still waiting, but the
+  // point's mailer is busy with it just now.
+  a.door.WriteDoorFile("ZARVO.NAM", host::PlaceholderRecord() +
+                                        host::PlayerRecord("Al Alpha", "Ace", 12, 7) +
+                                        host::PlayerRecord("Ann Caller", "Rex", 3, 1));
+  const std::string busy = a.outbound() + "/00640007.pnt/00000005.bsy";
+  WriteFile(busy, "4242\n");
+  const LeagueRun run = RunLeague(a);
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  const std::string second = Waiting(a, "1.100.2.0");
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(second, first);
+  std::string marked = FlowLine(a, "1.100.2.0", first);
+  marked[0] = '~';
+  EXPECT_EQ(Slurp(flow_b),
+            netmail + "\n" + marked + "\n" + FlowLine(a, "1.100.2.0", second) + "\n");
+  EXPECT_EQ(Waiting(a, "2.200.3.0"), second);
+  EXPECT_EQ(Slurp(flow_point), FlowLine(a, "1.100.7.5", first) + "\n");
+  EXPECT_NE(run.errors.find("to 1:100/7.5 (A Point) waits for the next run: " + busy + " is up"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(Slurp(busy), "4242\n");
+
+  // The point's mailer is done: the point gets the new packet.
+  fs::remove(busy);
+  ASSERT_EQ(RunLeague(a).exit_code, 0) << LogOf(a);
+  marked = FlowLine(a, "1.100.7.5", first);
+  marked[0] = '~';
+  EXPECT_EQ(Slurp(flow_point), marked + "\n" + FlowLine(a, "1.100.7.5", second) + "\n");
+  EXPECT_EQ(Waiting(a, "1.100.7.5"), second);
+  EXPECT_FALSE(fs::exists(busy));
+  for (const std::string& flag :
+       {a.outbound() + "/00640002.bsy", a.mailer + "/outb.002/00c80003.bsy"}) {
+    EXPECT_FALSE(fs::exists(flag));
+  }
+}
+
+// --- The door's side ---
+
+TEST(League, AVisitTakesWhatWaitsAndTheMenuHasL) {
+  Board b("Board B", "1:100/2");
+  b.JoinLeague({{"1:100/1", "Board A"}});
+  Board without("Board B", "1:100/2");  // the same board without the league
+  Door& plain = without.door;
+  WriteFile(b.inbound() + "/AAAA0007.ZVL", FromA(7));
+  for (Door* door : {&b.door, &plain}) {
+    door->Start();
+    ASSERT_TRUE(host::ReachMenu(*door)) << door->Describe();
+  }
+  EXPECT_TRUE(Names(b.inbound()).empty());
+  EXPECT_NE(LogOf(b).find("node 1  league: applied AAAA0007.ZVL from 1:100/1 (Board A)"),
+            std::string::npos)
+      << LogOf(b);
+  EXPECT_NE(b.door.DoorFile("ZARVOLEA.ASC").find("Sly Stranger"), std::string::npos);
+  // The menu with the league: one more entry, under Quit.
+  auto same_but_the_entry = [&] {
+    for (int row = 1; row <= 24; ++row) {
+      if (row == 22) continue;
+      EXPECT_EQ(b.door.caller.Row(row), plain.caller.Row(row)) << row;
+    }
+    EXPECT_EQ(b.door.caller.Cells(22, 1, 32), plain.caller.Cells(22, 1, 32));
+    EXPECT_EQ(b.door.caller.Cells(22, 33, 12), "[L] League  ");
+    EXPECT_EQ(plain.caller.Cells(22, 33, 12), "            ");
+  };
+  same_but_the_entry();
+
+  b.door.Send("L");
+  ASSERT_TRUE(b.door.WaitForCaller("Hit [Any Key] to Continue...")) << b.door.Describe();
+  EXPECT_TRUE(AnyLineMatches(Lines(b.door.caller.Text()),
+                             StandingRow("Sly Stranger", "Sneak", "Board A", "50", "40")))
+      << b.door.Describe();
+  EXPECT_TRUE(b.door.WaitForSameScreens()) << b.door.Describe();
+  b.door.Send("x");
+  ASSERT_TRUE(b.door.PumpUntil([&] { return b.door.caller.Row(23) == plain.caller.Row(23); }))
+      << b.door.Describe();
+  same_but_the_entry();
+  for (Door* door : {&b.door, &plain}) {
+    ASSERT_TRUE(host::QuitFromMenu(*door)) << door->Describe();
+    ASSERT_EQ(door->WaitForExit(), 0) << door->Describe();
+  }
+  EXPECT_EQ(plain.DoorFile("ZARVO.LOG").find("league"), std::string::npos);
+  for (const char* name : {"ZVLEAGUE.DAT", "ZVLEAGUE.LCK", "ZARVOLEA.ASC", "ZARVOLEA.ANS"}) {
+    EXPECT_FALSE(plain.DoorFileExists(name)) << name;
+  }
+}
+
+// Fifteen dogs of B's own and ten of A's: the twenty best of the league,
+// ranked as ZARVOTOP ranks, fill a 24-row screen without scrolling it.
+TEST(League, TheTwentyBestOfTheLeagueOnOneScreen) {
+  Board b("Board B", "1:100/2");
+  b.JoinLeague({{"1:100/1", "Board A"}});
+  std::string records = host::PlaceholderRecord();
+  for (int dog = 1; dog <= 15; ++dog) {
+    records += host::PlayerRecord("Bea " + std::to_string(dog), "B" + std::to_string(dog), 40, dog);
+  }
+  b.door.WriteDoorFile("ZARVO.NAM", records);
+  std::vector<LeagueDog> dogs;
+  for (int dog = 10; dog >= 1; --dog) {
+    dogs.push_back({40, 2 * dog, "Al " + std::to_string(dog), "A" + std::to_string(dog)});
+  }
+  WriteFile(b.inbound() + "/AAAA0007.ZVL",
+            host::ScorePacket("DOGS", "1:100/1", 7, kMade, "Board A", dogs));
+  ASSERT_EQ(RunLeague(b).exit_code, 0) << LogOf(b);
+
+  // Wins 20, 18, 16, 15, 14 (B's before A's: equal in all, this board
+  // first), 14, 13, 12, 12 ... down to the twentieth.
+  const std::vector<std::string> order = {
+      "Al 10",  "Al 9", "Al 8",  "Bea 15", "Bea 14", "Al 7",  "Bea 13", "Bea 12", "Al 6",  "Bea 11",
+      "Bea 10", "Al 5", "Bea 9", "Bea 8",  "Al 4",   "Bea 7", "Bea 6",  "Al 3",   "Bea 5", "Bea 4"};
+  const std::vector<std::string> plain = Lines(b.door.DoorFile("ZARVOLEA.ASC"));
+  ASSERT_EQ(plain.size(), 23u) << b.door.DoorFile("ZARVOLEA.ASC");
+  EXPECT_EQ(plain[1],
+            "   # Owner           Dog          Board           Races  Wins Rate As of (UTC)");
+  EXPECT_EQ(plain[2], " " + std::string(77, '-'));
+  for (size_t place = 0; place < order.size(); ++place) {
+    const std::string& line = plain[place + 3];
+    const std::string rank = std::to_string(place + 1) + ".";
+    EXPECT_EQ(line.substr(1, 4), std::string(3 - rank.size(), ' ') + rank + " ") << line;
+    EXPECT_EQ(line.substr(5, order[place].size() + 1), order[place] + " ") << line;
+    EXPECT_EQ(line.substr(34, 14), order[place][0] == 'A' ? "Board A       " : "Board B       ")
+        << line;
+    EXPECT_LE(line.size(), 79u);
+  }
+  host::Terminal screen(host::Terminal::Kind::kBbsCaller, 24, 80);
+  screen.Feed(b.door.DoorFile("ZARVOLEA.ANS"));
+  EXPECT_EQ(screen.Row(1).rfind(plain[0], 0), 0u) << screen.Text();
+  EXPECT_EQ(screen.Row(23).rfind(plain[22], 0), 0u) << screen.Text();
+
+  b.door.Start();
+  ASSERT_TRUE(host::ReachMenu(b.door)) << b.door.Describe();
+  b.door.Send("l");
+  ASSERT_TRUE(b.door.WaitForCaller("Hit [Any Key] to Continue...")) << b.door.Describe();
+  for (int row = 1; row <= 23; ++row) {
+    if (row == 3) continue;  // the rule, in the PC's line glyph
+    // This board's time is the moment of drawing.
+    std::string shown = b.door.caller.Row(row);
+    std::string written = plain[static_cast<size_t>(row) - 1];
+    if (row > 3 && written.find("Board B") != std::string::npos) {
+      shown = shown.substr(0, 66);
+      written = written.substr(0, 66);
+    }
+    EXPECT_EQ(shown.rfind(written, 0), 0u) << row << "\n" << b.door.Describe();
+  }
+  EXPECT_EQ(b.door.caller.Cells(24, 26, 28), "Hit [Any Key] to Continue...");
+  b.door.Send(" ");
+  ASSERT_TRUE(host::QuitFromMenu(b.door)) << b.door.Describe();
+  ASSERT_EQ(b.door.WaitForExit(), 0) << b.door.Describe();
+}
+
+TEST(League, NothingWaitingMeansNothingDone) {
+  Board b("Board B", "1:100/2");
+  b.JoinLeague({{"1:100/1", "Board A"}});
+  WriteFile(b.inbound() + "/00640001.pkt", "a mail packet");
+  b.door.Start();
+  ASSERT_TRUE(host::ReachMenu(b.door)) << b.door.Describe();
+  ASSERT_TRUE(host::QuitFromMenu(b.door)) << b.door.Describe();
+  ASSERT_EQ(b.door.WaitForExit(), 0) << b.door.Describe();
+  for (const char* name : {"ZVLEAGUE.DAT", "ZVLEAGUE.LCK", "ZARVOLEA.ASC", "ZVLEAGUE.BAD"}) {
+    EXPECT_FALSE(b.door.DoorFileExists(name)) << name;
+  }
+  EXPECT_EQ(LogOf(b).find("league"), std::string::npos) << LogOf(b);
+}
+
+TEST(League, ABadConfigurationStopsTheRunAndLeavesTheVisitWithout) {
+  Board b("Board B", "1:100/2");
+  b.door.WriteDoorFile("ZVLEAGUE.CFG", "League DOGS\r\nAddress 1:100\r\n");
+  const LeagueRun run = RunLeague(b);
+  EXPECT_EQ(run.exit_code, 78);
+  const std::string problem =
+      "ZVLEAGUE.CFG line 2: Address 1:100 is no FTN address (zone:net/node or "
+      "zone:net/node.point)";
+  EXPECT_EQ(run.errors, "zarvo --league: " + problem + "\n");
+
+  b.door.Start();
+  ASSERT_TRUE(host::ReachMenu(b.door)) << b.door.Describe();
+  EXPECT_EQ(b.door.caller.Cells(22, 33, 10), "          ");
+  ASSERT_TRUE(host::QuitFromMenu(b.door)) << b.door.Describe();
+  ASSERT_EQ(b.door.WaitForExit(), 0) << b.door.Describe();
+  EXPECT_NE(LogOf(b).find("node 1  league off for this visit: " + problem), std::string::npos)
+      << LogOf(b);
+
+  fs::remove(b.DoorPath("ZVLEAGUE.CFG"));
+  const LeagueRun off = RunLeague(b);
+  EXPECT_EQ(off.exit_code, 78);
+  EXPECT_EQ(off.errors, "zarvo --league: ZVLEAGUE.CFG not found: this board is in no league\n");
+}
+
+}  // namespace
