@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -38,6 +39,7 @@ struct Terminal {
   bool shown_valid = false;
   std::deque<uint8_t> keys;
   std::string refusal;
+  std::string unusable;  // why a terminal there is could not be drawn on
 };
 
 Terminal terminal;
@@ -129,6 +131,10 @@ bool StartCurses(int in_fd, int out_fd) {
   if (terminal.out == nullptr || terminal.in == nullptr) return true;
   terminal.screen = newterm(nullptr, terminal.out, terminal.in);
   if (terminal.screen == nullptr) {
+    const char* type = getenv("TERM");
+    terminal.unusable = type == nullptr || *type == '\0'
+                            ? std::string("TERM is not set")
+                            : "TERM=" + std::string(type) + " names no terminal type known here";
     fclose(terminal.out);
     fclose(terminal.in);
     terminal.out = terminal.in = nullptr;
@@ -234,6 +240,10 @@ bool ConsoleAttachStdio(bool local_operation) {
 
 const std::string& ConsoleRefusal() {
   return terminal.refusal;
+}
+
+std::string ConsoleUnusableReason() {
+  return terminal.unusable.empty() ? "there is no terminal to draw on" : terminal.unusable;
 }
 
 void ConsoleClose(std::string_view closing_text) {
