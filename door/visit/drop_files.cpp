@@ -376,6 +376,7 @@ void ChooseNewestFile() {
     if (index == newest) continue;
     if (!chosen.passed_over.empty()) chosen.passed_over += ", ";
     chosen.passed_over += found[index].path;
+    if (found[index].source == DropSource::kRemoteAccess) chosen.passed_over += " and " + exit_info;
   }
   if (!pair && Exists(exit_info)) {
     chosen.passed_over += (chosen.passed_over.empty() ? "" : ", ") + exit_info;

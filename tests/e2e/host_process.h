@@ -79,6 +79,10 @@ struct StartOptions {
   // program's own command line after it. The wrapper keeps the real clock;
   // the program gets its own (strace's -E).
   std::vector<std::string> wrapper;
+  // The program's TERM; empty: none at all, as under a BBS started as a daemon.
+  std::string term = "xterm-256color";
+  // Where the program starts; empty: the door directory.
+  std::string working_directory;
   int user = -1;              // a user and group id to run as; -1 for the host's own
   int line_buffer_bytes = 0;  // SO_SNDBUF of the door's end of a socket line; 0 as is
 };
