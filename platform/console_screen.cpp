@@ -19,6 +19,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/terminal_type.h"
 
 namespace platform {
 
@@ -129,12 +130,20 @@ bool StartCurses(int in_fd, int out_fd) {
   terminal.out = fdopen(dup(out_fd), "w");
   terminal.in = fdopen(dup(in_fd), "r");
   if (terminal.out == nullptr || terminal.in == nullptr) return true;
-  terminal.screen = newterm(nullptr, terminal.out, terminal.in);
-  if (terminal.screen == nullptr) {
+  // A terminal type newterm() cannot set up would leave it holding memory it
+  // never gives back: the type is tried on its own first.
+  if (!TerminalTypeKnown(out_fd)) {
     const char* type = getenv("TERM");
     terminal.unusable = type == nullptr || *type == '\0'
                             ? std::string("TERM is not set")
                             : "TERM=" + std::string(type) + " names no terminal type known here";
+    fclose(terminal.out);
+    fclose(terminal.in);
+    terminal.out = terminal.in = nullptr;
+    return true;
+  }
+  terminal.screen = newterm(nullptr, terminal.out, terminal.in);
+  if (terminal.screen == nullptr) {
     fclose(terminal.out);
     fclose(terminal.in);
     terminal.out = terminal.in = nullptr;

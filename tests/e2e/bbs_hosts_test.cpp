@@ -323,6 +323,120 @@ TEST(ModUserFile, OneThatCannotBeWrittenStopsNoOtherSave) {
   EXPECT_NE(log.find("minutes not returned: no file the host reads"), std::string::npos) << log;
 }
 
+// --- Hosts that write comm type 0 for remote callers -------------------------
+
+// WWIV's DOOR32.SYS: comm type 0 for every caller, the caller's socket on
+// line 2, its own name on line 4 and the time left in seconds on line 9.
+std::vector<std::string> WwivDoor32(int handle) {
+  std::vector<std::string> lines = host::Door32Lines(0, handle, 1, std::to_string(60 * 60 - 1));
+  lines[2] = "115200";
+  lines[3] = "WWIV 5.9.0";
+  return lines;
+}
+
+struct RemoteCase : host::Labelled {
+  int handle;
+  host::Line line;
+  int line_descriptor;
+};
+
+class RemoteCallers : public ::testing::TestWithParam<RemoteCase> {};
+
+TEST_P(RemoteCallers, PlayOnTheirLineWithRemote) {
+  const RemoteCase& test = GetParam();
+  Door door;
+  Board board;
+  board.win_ratio = "0";
+  board.second_ratio = "0";
+  SetUpDoor(door, board);
+  HandOver(door, "door32.sys", host::TextFile(WwivDoor32(test.handle), "\n"));
+  StartOptions options;
+  options.line = test.line;
+  options.line_descriptor = test.line_descriptor;
+  options.sysop = host::Sysop::kNone;
+  options.extra_arguments = {"--remote"};
+  door.Start(options);
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  door.Send("p");
+  ASSERT_TRUE(door.WaitForCaller("You currently have 59 minutes left!")) << door.Describe();
+  door.Send("5\r1a");
+  ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
+  PlayRace(door, 5);
+  QuitAndEnd(door);
+  const std::string log = door.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find("visit start: Ann Caller, 59 minutes left, COM1 at 115200 baud, drop files " +
+                     door.drop_directory() + "/door32.sys\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(door.DropFile("MODUSER.DAT"), ModUser(-5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wwiv, RemoteCallers,
+    ::testing::Values(RemoteCase{{"TheSocketOnLineTwo"}, 5, host::Line::kSocket, 5},
+                      RemoteCase{{"NoHandleStandardIo"}, -1, host::Line::kSocket, 0},
+                      RemoteCase{{"AClosedHandleStandardIoOnAPty"}, 9, host::Line::kPty, 0}),
+    host::CaseName());
+
+struct UnusableCase : host::Labelled {
+  const char* file;  // a drop file that says local operation
+  std::string bytes;
+  host::Line line;
+  std::string term;
+  const char* why;
+};
+
+class LocalWithoutATerminal : public ::testing::TestWithParam<UnusableCase> {};
+
+// A visit the drop file calls local, where no sysop's view can be drawn,
+// stops at once saying why and what a host that means a remote caller needs.
+TEST_P(LocalWithoutATerminal, StopsSayingWhyAndHow) {
+  const UnusableCase& test = GetParam();
+  Door door;
+  door.RemoveDropFile("DORINFO1.DEF");
+  door.WriteDropFile(test.file, test.bytes);
+  const std::string exit_info = door.DropFile("EXITINFO.BBS");
+  StartOptions options;
+  options.line = test.line;
+  options.sysop = test.line == host::Line::kLocal ? host::Sysop::kTerminal : host::Sysop::kNone;
+  options.term = test.term;
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(5000), 66) << door.Describe();
+  EXPECT_NE(door.error_output.find("Zarvo Error: the drop file says local operation, but " +
+                                   std::string(test.why) + "."),
+            std::string::npos)
+      << door.error_output;
+  EXPECT_NE(door.error_output.find("run zarvo --remote"), std::string::npos) << door.error_output;
+  EXPECT_TRUE(door.line_bytes.empty());
+  EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);
+  EXPECT_FALSE(door.DoorFileExists("ZARVO.NAM"));
+  EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
+  EXPECT_NE(door.DoorFile("ZARVO.LOG").find("stopped at start-up, exit code 66"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, LocalWithoutATerminal,
+                         ::testing::Values(UnusableCase{{"Com0WithoutTerm"},
+                                                        "DORINFO1.DEF",
+                                                        host::DorInfo(0, 1),
+                                                        host::Line::kLocal,
+                                                        "",
+                                                        "TERM is not set"},
+                                           UnusableCase{
+                                               {"Com0WithAnUnknownTerm"},
+                                               "DORINFO1.DEF",
+                                               host::DorInfo(0, 1),
+                                               host::Line::kLocal,
+                                               "vt9999x",
+                                               "TERM=vt9999x names no terminal type known here"},
+                                           UnusableCase{{"WwivCommTypeZeroOnASocket"},
+                                                        "DOOR32.SYS",
+                                                        host::TextFile(WwivDoor32(-1)),
+                                                        host::Line::kSocket,
+                                                        "xterm-256color",
+                                                        "there is no terminal to draw on"}),
+                         host::CaseName());
+
 // --- DORINFOn.DEF alone ------------------------------------------------------
 
 TEST(DorInfoAlone, DorInfo2AsEnigmaWritesItOnAPty) {
