@@ -54,9 +54,7 @@ constexpr OptionEntry kOptions[] = {
        command_line.exact_output = true;
        return true;
      }},
-    {"--remote", Usage::kOwn,
-     "the caller is remote even when DOOR32.SYS says comm type 0 (local);\n"
-     "                  his line is the descriptor on its line 2, or standard I/O",
+    {"--remote", Usage::kOwn, "a DOOR32.SYS of comm type 0 is a remote caller on its line 2",
      [](CommandLine& command_line) {
        command_line.remote = true;
        return true;

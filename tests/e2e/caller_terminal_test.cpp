@@ -397,11 +397,13 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
   } cases[] = {
       {{"--help"},
        0,
-       "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [DROPDIR]\n"},
+       "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote] [DROPDIR | "
+       "DROPFILE]\n"},
       {{"--version"}, 0, "zarvo " ZARVO_VERSION "\n"},
       {{"--colour"},
        64,
-       "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [DROPDIR]\n"},
+       "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote] [DROPDIR | "
+       "DROPFILE]\n"},
       {{"-x", "--utf8"}, 64, "usage: zarvo"},
       {{"--telnet", "--no-telnet"}, 64, "usage: zarvo"},
       {{"--utf8", "other"}, 64, "usage: zarvo"},
