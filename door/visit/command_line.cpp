@@ -54,7 +54,7 @@ constexpr OptionEntry kOptions[] = {
        command_line.exact_output = true;
        return true;
      }},
-    {"--remote", Usage::kOwn, "a DOOR32.SYS of comm type 0 is a remote caller on its line 2",
+    {"--remote", Usage::kOwn, "DOOR32.SYS comm type 0 is a remote caller too, not local operation",
      [](CommandLine& command_line) {
        command_line.remote = true;
        return true;
