@@ -311,7 +311,7 @@ TEST(StatedRate, TheLogGetsTheRateAsWrittenTheStatusLineSixteenBits) {
   EXPECT_EQ(caller.baud_rate, 65535);
 }
 
-// Names from every drop file kind, as fuzzing found them: control bytes
+// Names from every drop file kind as hostile files hold them: control bytes
 // blanked before the blanks are trimmed, a name left empty refused.
 struct NameCase {
   const char* label;
