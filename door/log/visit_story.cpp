@@ -27,7 +27,7 @@ void LogVisitStart(std::string_view drop_files, std::string_view passed_over) {
            std::to_string(visit.minutes_left_at_entry) + " minutes left, " + line +
            ", drop files " + std::string(drop_files));
   if (!passed_over.empty()) {
-    LogEvent("older drop files passed over: " + std::string(passed_over));
+    LogEvent("other drop files passed over: " + std::string(passed_over));
   }
 }
 

@@ -566,7 +566,7 @@ TEST_P(NewestDropFile, IsTheVisitsAndTheOthersArePassedOver) {
                    drop + name;
   }
   if (test.argument == nullptr && !passed_over.empty()) {
-    EXPECT_NE(log.find("older drop files passed over: " + passed_over + "\n"), std::string::npos)
+    EXPECT_NE(log.find("other drop files passed over: " + passed_over + "\n"), std::string::npos)
         << log;
   } else {
     EXPECT_EQ(log.find("passed over"), std::string::npos) << log;

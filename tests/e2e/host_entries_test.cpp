@@ -184,7 +184,7 @@ TEST(HostEntries, Synchronet) {
   EXPECT_FALSE(fs::exists(node + "MODUSER.DAT"));
   const std::string log = Log(door);
   EXPECT_NE(log.find("drop files " + node + "DOOR.SYS\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("older drop files passed over: " + node + "DOOR32.SYS\n"), std::string::npos)
+  EXPECT_NE(log.find("other drop files passed over: " + node + "DOOR32.SYS\n"), std::string::npos)
       << log;
   EXPECT_EQ(log.find("//"), std::string::npos) << log;
 }
