@@ -8,7 +8,7 @@ namespace common {
 constexpr int kExitUsage = 64;
 // The sysop's terminal is smaller than 80 by 25.
 constexpr int kExitTerminalTooSmall = 65;
-// ZVCONFIG was started with no terminal to draw on.
+// No terminal to draw on: ZVCONFIG, or the door in local operation.
 constexpr int kExitNoTerminal = 66;
 // zarvo --league found no usable ZVLEAGUE.CFG or ZARVO.CFG.
 constexpr int kExitLeagueSetup = 78;

@@ -364,7 +364,10 @@ int AppendLine(const std::string& path, std::string_view line) {
   int code = kFileOk;
   Descriptor fd(OpenRegular(path, O_WRONLY | O_CREAT, &code));
   if (code != kFileOk) return code;
+  // One line: a CR or LF inside it would make it two.
   std::string text(line);
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  std::replace(text.begin(), text.end(), '\n', ' ');
   text += "\r\n";
   flock(fd.get(), LOCK_EX);
   struct stat info {};

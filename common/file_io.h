@@ -78,7 +78,8 @@ int WriteInPlace(const std::string& path, size_t offset, std::string_view bytes)
 // The same for the whole file: the new bytes from the start, the file cut to
 // their length.
 int RewriteInPlace(const std::string& path, std::string_view bytes);
-// Appends one line ended by CR LF, creating the file when it is missing.
+// Appends one line ended by CR LF, creating the file when it is missing; a
+// CR or LF in the line becomes a blank.
 int AppendLine(const std::string& path, std::string_view line);
 // Appends one record at the end of the last whole record (a torn partial
 // record at the end is overwritten), under a lock shared with the other nodes.

@@ -50,6 +50,9 @@ bool ConsoleOpen();
 bool ConsoleAttachStdio(bool local_operation);
 // The line written on a refused terminal; empty when none was refused.
 const std::string& ConsoleRefusal();
+// Why there is no sysop's view: no terminal, or one whose type (TERM) is
+// unset or unknown.
+std::string ConsoleUnusableReason();
 // Restores the terminal, then prints `closing_text` (code page 437, lines
 // ended by line feeds) on it, so that the last messages stay readable.
 void ConsoleClose(std::string_view closing_text);

@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/terminal_type.h"
 
 namespace platform {
 
@@ -38,6 +40,7 @@ struct Terminal {
   bool shown_valid = false;
   std::deque<uint8_t> keys;
   std::string refusal;
+  std::string unusable;  // why a terminal there is could not be drawn on
 };
 
 Terminal terminal;
@@ -127,6 +130,18 @@ bool StartCurses(int in_fd, int out_fd) {
   terminal.out = fdopen(dup(out_fd), "w");
   terminal.in = fdopen(dup(in_fd), "r");
   if (terminal.out == nullptr || terminal.in == nullptr) return true;
+  // A terminal type newterm() cannot set up would leave it holding memory it
+  // never gives back: the type is tried on its own first.
+  if (!TerminalTypeKnown(out_fd)) {
+    const char* type = getenv("TERM");
+    terminal.unusable = type == nullptr || *type == '\0'
+                            ? std::string("TERM is not set")
+                            : "TERM=" + std::string(type) + " names no terminal type known here";
+    fclose(terminal.out);
+    fclose(terminal.in);
+    terminal.out = terminal.in = nullptr;
+    return true;
+  }
   terminal.screen = newterm(nullptr, terminal.out, terminal.in);
   if (terminal.screen == nullptr) {
     fclose(terminal.out);
@@ -234,6 +249,10 @@ bool ConsoleAttachStdio(bool local_operation) {
 
 const std::string& ConsoleRefusal() {
   return terminal.refusal;
+}
+
+std::string ConsoleUnusableReason() {
+  return terminal.unusable.empty() ? "there is no terminal to draw on" : terminal.unusable;
 }
 
 void ConsoleClose(std::string_view closing_text) {

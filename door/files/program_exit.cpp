@@ -26,6 +26,14 @@ bool SameFile(int a, int b) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+// The console's messages go to the terminal on standard output when standard
+// error is the line: in local operation that terminal is the sysop's.
+bool messages_on_standard_output = false;
+
+void WriteAll(int fd, const std::string& text) {
+  [[maybe_unused]] ssize_t ignored = write(fd, text.data(), text.size());
+}
+
 }  // namespace
 
 void RegisterLeaving(void (*leave)()) {
@@ -44,16 +52,24 @@ void EndProgram(int exit_code) {
   platform::LineFlush();
   platform::LineDeinit();
   platform::ConsoleClose(LocalMessages());
-  if (!shown && !LocalMessages().empty() && !SameFile(2, 0) && !SameFile(2, 1)) {
+  if (!shown && !LocalMessages().empty()) {
     const std::string text = platform::Cp437ToUtf8(LocalMessages());
-    [[maybe_unused]] ssize_t ignored = write(2, text.data(), text.size());
+    if (!SameFile(2, 0) && !SameFile(2, 1)) {
+      WriteAll(2, text);
+    } else if (messages_on_standard_output) {
+      std::string lines;
+      for (char byte : text) lines += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+      WriteAll(1, lines);
+    }
   }
   std::exit(exit_code);
 }
 
-void StopOnFileError(int code, const std::string& file_name, std::string_view detail) {
+void StopOnFileError(int code, const std::string& file_name, const std::string& reason,
+                     std::string_view detail) {
   const std::string error = "file error " + std::to_string(code) + " (" +
-                            common::FileCodeText(code) + ") on " + file_name;
+                            (reason.empty() ? common::FileCodeText(code) : reason) + ") on " +
+                            file_name;
   LocalLineEnd();
   LocalText(kWhite, "\xfe ");
   LocalLine(kBrightCyan, "Zarvo Error: " + error);
@@ -63,6 +79,18 @@ void StopOnFileError(int code, const std::string& file_name, std::string_view de
   }
   if (VisitStarted()) LogVisitEnd(error);
   EndProgram(code);
+}
+
+void StopLocalTerminalUnusable() {
+  LocalLineEnd();
+  LocalText(kWhite, "\xfe ");
+  LocalLine(kBrightCyan, "Zarvo Error: the drop file says local operation, but " +
+                             platform::ConsoleUnusableReason() + ".");
+  LocalLine(kBrightCyan,
+            "  For a remote caller on a host that writes DOOR32.SYS comm type 0, run zarvo "
+            "--remote; for local play, run it in a terminal whose type TERM names.");
+  messages_on_standard_output = true;
+  EndProgram(common::kExitNoTerminal);
 }
 
 void StopTerminalTooSmall() {

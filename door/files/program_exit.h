@@ -19,14 +19,22 @@ void RegisterLeaving(void (*leave)());
 [[noreturn]] void EndProgram(int exit_code);
 
 // Stops the door at once on a failed file operation: one line naming the code
-// and the file (and a second one, `detail`, when given), nothing saved, the
-// code as exit code.
+// and the file, nothing saved, the code as exit code. `reason`, when given,
+// says what is wrong in place of the code's own words; `detail`, when given,
+// is a second line below it.
 [[noreturn]] void StopOnFileError(int code, const std::string& file_name,
-                                  std::string_view detail = {});
+                                  const std::string& reason = "", std::string_view detail = {});
 
 // The sysop's terminal is smaller than 80 by 25 (it was told so): the door
 // ends before anything has changed.
 [[noreturn]] void StopTerminalTooSmall();
+
+// Local operation with no terminal the sysop's view can be drawn on (TERM
+// unset or unknown, or no terminal at all): the door says so, and how a host
+// that writes local operation for its remote callers runs it, on standard
+// error or, where that is the terminal, on it; then it ends before anything
+// has changed, with common::kExitNoTerminal.
+[[noreturn]] void StopLocalTerminalUnusable();
 
 // Stops on a failed file operation; returns when `code` is 0.
 inline void CheckFile(int code, const std::string& file_name) {

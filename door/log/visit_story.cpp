@@ -17,15 +17,18 @@ std::string Signed(int value) {
 
 }  // namespace
 
-void LogVisitStart(std::string_view drop_files) {
+void LogVisitStart(std::string_view drop_files, std::string_view passed_over) {
   visit_started = true;
   const std::string line = LocalOperation()
                                ? std::string("local operation")
                                : "COM" + std::to_string(visit.port_number + 1) + " at " +
-                                     std::to_string(visit.caller_baud_rate) + " baud";
+                                     std::to_string(visit.stated_baud_rate) + " baud";
   LogEvent("visit start: " + visit.caller_name + ", " +
            std::to_string(visit.minutes_left_at_entry) + " minutes left, " + line +
            ", drop files " + std::string(drop_files));
+  if (!passed_over.empty()) {
+    LogEvent("other drop files passed over: " + std::string(passed_over));
+  }
 }
 
 bool VisitStarted() {
@@ -48,13 +51,13 @@ void LogNodeRace(int winning_node) {
            std::to_string(winning_node) + " won");
 }
 
-void NoteMinutesReturned(std::string_view file, int16_t minutes_left) {
+void NoteMinutesReturned(std::string_view file, long long minutes_left) {
   minutes_returned = std::to_string(minutes_left) + " minutes left (" + Signed(visit.net_minutes) +
                      ") written back to " + std::string(file);
 }
 
-void NoteNoWriteBack() {
-  minutes_returned = "minutes not returned: no file the host reads";
+void NoteNoWriteBack(std::string_view why) {
+  minutes_returned = "minutes not returned: " + std::string(why);
 }
 
 void LogVisitEnd(std::string_view how) {

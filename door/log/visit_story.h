@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-// The port is open: the caller, his minutes, his line and the drop files.
-void LogVisitStart(std::string_view drop_files);
+// The port is open: the caller, his minutes, his line and the drop files,
+// and a line for the drop files passed over for them, when there are any.
+void LogVisitStart(std::string_view drop_files, std::string_view passed_over = {});
 bool VisitStarted();
 
 // One race of the caller's dog, told once its pay-off is added; `result` is
@@ -18,8 +19,8 @@ void LogNodeRace(int winning_node);
 void LogStake(std::string_view what);
 
 // The caller's minutes have been written back for the BBS to read.
-void NoteMinutesReturned(std::string_view file, int16_t minutes_left);
-// The drop file of this visit has no file the BBS reads back.
-void NoteNoWriteBack();
+void NoteMinutesReturned(std::string_view file, long long minutes_left);
+// No minutes went back, and why ("no file the host reads").
+void NoteNoWriteBack(std::string_view why);
 // `how`: "quit", "carrier loss", "time-out", "signal SIGTERM", "file error ...".
 void LogVisitEnd(std::string_view how);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "door/state/names.h"
 #include "door/state/real48.h"
 
 namespace {
@@ -57,8 +58,10 @@ void WriteText(std::string& bytes, size_t offset, size_t width, std::string_view
 PlayerRecord DecodePlayerRecord(std::string_view bytes) {
   PlayerRecord record;
   record.bytes = std::string(bytes.substr(0, kPlayerRecordSize));
-  record.owner_name = DecodeText(bytes, kOwnerOffset, kNameWidth);
-  record.dog_name = DecodeText(bytes, kDogNameOffset, kDogNameWidth);
+  // Written by other programs too: a name as the door keeps it, a dog name
+  // kept as its owner typed it but for control bytes.
+  record.owner_name = CleanName(DecodeText(bytes, kOwnerOffset, kNameWidth));
+  record.dog_name = BlankControlBytes(DecodeText(bytes, kDogNameOffset, kDogNameWidth));
   record.lifetime_races = ReadCount(bytes, kRacesOffset);
   record.lifetime_wins = ReadCount(bytes, kWinsOffset);
   record.dog_shape = DecodeText(bytes, kShapeOffset, kShapeWidth);
@@ -84,7 +87,7 @@ PlayerRecord PlaceholderPlayerRecord() {
 }
 
 RacesLeftRecord DecodeRacesLeftRecord(std::string_view bytes) {
-  return {DecodeText(bytes, 0, kNameWidth),
+  return {CleanName(DecodeText(bytes, 0, kNameWidth)),
           static_cast<int16_t>(ReadWord(bytes, kRacesLeftOffset))};
 }
 

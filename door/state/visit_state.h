@@ -35,13 +35,25 @@ struct VisitState {
   // From DORINFO1.DEF and EXITINFO.BBS.
   int16_t port_number = -1;  // -1: local operation
   uint16_t caller_baud_rate = 0;
+  long long stated_baud_rate = 0;  // as the drop file states it, beyond 65535 too
   bool ansi = false;
-  std::string caller_name;  // at most 35
-  int16_t minutes_left_at_entry = 0;
+  std::string caller_name;            // at most 35
+  int16_t minutes_left_at_entry = 0;  // 0 to 1440: what the caller plays with
   int16_t minutes_used_at_entry = 0;
+  // The minutes left as the host wrote them (EXITINFO.BBS, DOOR.SYS line 19)
+  // and DOOR.SYS's seconds left (line 18) when that line holds a number: the
+  // minutes go back as these changed by the net minutes.
+  long long host_minutes_left = 0;
+  bool host_seconds_known = false;
+  long long host_seconds_left = 0;
 
   // Where the caller came from and where his minutes go back.
   DropSource drop_source = DropSource::kRemoteAccess;
+  // The drop file the command line names (its name, in drop_directory);
+  // empty when it names the directory.
+  std::string named_drop_file;
+  // --remote: DOOR32.SYS's comm type 0 is a remote caller too.
+  bool remote_caller = false;
   std::string drop_file_path;  // the file the caller was read from
   int drop_node = -1;          // the node the drop file names; -1 none
   int line_handle = -1;        // DOOR32.SYS comm handle; -1 none
@@ -53,6 +65,10 @@ struct VisitState {
   std::string minutes_file_path;
   long minutes_not_covered = 0;
   int minutes_file_error = 0;
+  long long minutes_written_back = 0;  // the minutes left the host now reads
+  // Refused at the start (no ANSI, too little time, too slow a line): the
+  // hosts' files get nothing back.
+  bool refused_at_start = false;
 
   // From ZARVO.CFG.
   std::string bbs_name;  // at most 80

@@ -1,10 +1,13 @@
 #include "door/visit/command_line.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 #include "common/exit_codes.h"
+#include "door/visit/drop_files.h"
 
 namespace {
 
@@ -51,6 +54,11 @@ constexpr OptionEntry kOptions[] = {
        command_line.exact_output = true;
        return true;
      }},
+    {"--remote", Usage::kOwn, "DOOR32.SYS comm type 0 is a remote caller too, not local operation",
+     [](CommandLine& command_line) {
+       command_line.remote = true;
+       return true;
+     }},
     {"--league", Usage::kNone, "exchange the league's standings with the other boards, then end",
      [](CommandLine& command_line) {
        command_line.league = true;
@@ -72,16 +80,17 @@ std::string UsageLine() {
         index + 1 < std::size(kOptions) && kOptions[index + 1].usage == Usage::kOrPrevious;
     if (!alternative_follows) line += "]";
   }
-  return line + " [DROPDIR]\n";
+  return line + " [DROPDIR | DROPFILE]\n";
 }
 
 void ShowHelp() {
   std::string text = UsageLine();
   text +=
       "Runs one caller's visit. DROPDIR holds the BBS's drop file: DORINFO1.DEF with\n"
-      "EXITINFO.BBS, DOOR32.SYS, DOOR.SYS or DORINFOn.DEF; without it the drop file\n"
-      "is taken from the current directory. Telnet is spoken when the line is a TCP\n"
-      "socket.\n";
+      "EXITINFO.BBS, DOOR32.SYS, DOOR.SYS or DORINFOn.DEF; of several, the one written\n"
+      "last is taken. DROPFILE names the drop file itself (/sbbs/node1/DOOR.SYS).\n"
+      "Without either the drop file is taken from the current directory. Telnet is\n"
+      "spoken when the line is a TCP socket.\n";
   for (const OptionEntry& entry : kOptions) {
     std::string name(entry.name);
     name.resize(16, ' ');
@@ -105,6 +114,23 @@ const OptionEntry* FindOption(std::string_view argument) {
   return nullptr;
 }
 
+// The drop directory with one slash at its end, or the directory and name of
+// a drop file the argument names.
+void TakeDropArgument(std::string_view argument, CommandLine* command_line) {
+  const size_t slash = argument.rfind('/');
+  const std::string_view name =
+      slash == std::string_view::npos ? argument : argument.substr(slash + 1);
+  struct stat info {};
+  const std::string path(argument);
+  if (IsDropFileName(name) && !(stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+    command_line->drop_directory = std::string(argument.substr(0, argument.size() - name.size()));
+    command_line->drop_file = std::string(name);
+    return;
+  }
+  command_line->drop_directory = path;
+  if (path.back() != '/') command_line->drop_directory += '/';
+}
+
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, char** argv) {
@@ -123,7 +149,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     directory_seen = true;
     directory_argument = argument;
     // A one-character argument, such as a dot, means the current directory.
-    if (argument.size() > 1) command_line.drop_directory = std::string(argument) + "/";
+    if (argument.size() > 1) TakeDropArgument(argument, &command_line);
   }
   if (command_line.league && directory_seen) {
     UsageError("--league takes no drop-file directory, given", directory_argument);

@@ -1,7 +1,8 @@
 // The door's command line:
-//   zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [DROPDIR],
-// the options before or after the directory; or zarvo --league, the
-// league's exchange with no caller.
+//   zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote]
+//         [DROPDIR | DROPFILE],
+// the options before or after the directory or the drop file; or
+// zarvo --league, the league's exchange with no caller.
 #pragma once
 
 #include <string>
@@ -12,6 +13,12 @@ struct CommandLine {
   // The drop-file directory with its slash; empty for the current directory
   // (no argument, or a one-character one such as a dot).
   std::string drop_directory;
+  // The name of the drop file in it when the argument names the file itself
+  // (/sbbs/node1/DOOR.SYS); empty when it names the directory.
+  std::string drop_file;
+  // DOOR32.SYS's comm type 0 is a remote caller too (hosts that write it for
+  // every caller).
+  bool remote = false;
   platform::LineTerminal terminal;
   // Every byte goes to the caller as the door writes it, without the shadow
   // of his screen that leaves out what would change nothing.

@@ -1,5 +1,7 @@
 #include "door/visit/drop_files.h"
 
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,10 +9,10 @@
 #include <vector>
 
 #include "common/file_io.h"
-#include "common/zarvo_cfg.h"
 #include "door/files/program_exit.h"
 #include "door/state/minutes.h"
 #include "door/state/money_rules.h"
+#include "door/state/names.h"
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/output.h"
@@ -22,8 +24,13 @@ constexpr size_t kBaudRateOffset = 0;
 constexpr size_t kCallerNameOffset = 241;
 constexpr ExitInfoLayout kShortLayout = {387, 435};
 constexpr ExitInfoLayout kLongLayout = {721, 1293};
-constexpr size_t kDorInfoPortLine = 3;  // line 4
-constexpr size_t kDorInfoAnsiLine = 9;  // line 10
+
+const char kDorInfo1Name[] = "DORINFO1.DEF";
+const char kExitInfoName[] = "EXITINFO.BBS";
+const char kDoor32Name[] = "DOOR32.SYS";
+const char kDoorSysName[] = "DOOR.SYS";
+const char kModUserName[] = "MODUSER.DAT";
+constexpr int kLastDorInfoNode = 9;
 
 // The drop directory's names, read once at the first look for a drop file:
 // every drop file name, in any letter case, is found among them.
@@ -35,22 +42,53 @@ struct DropListing {
 };
 DropListing listing;
 
+void ReadListing() {
+  if (listing.read && listing.directory == visit.drop_directory) return;
+  listing.read = true;
+  listing.directory = visit.drop_directory;
+  listing.listed = common::ListDirectory(listing.directory, &listing.names);
+}
+
 std::string DropFilePath(const std::string& name) {
-  if (!listing.read || listing.directory != visit.drop_directory) {
-    listing.read = true;
-    listing.directory = visit.drop_directory;
-    listing.listed = common::ListDirectory(listing.directory, &listing.names);
-  }
+  ReadListing();
   return listing.directory + common::NameAnyCase(listing.names, name);
 }
 
-// False only when the listing shows no file of the path's name; a directory
-// that could not be read shows nothing either way.
-bool MayBeListed(const std::string& path) {
-  if (!listing.listed) return true;
-  const std::string name = path.substr(listing.directory.size());
-  return std::find(listing.names.begin(), listing.names.end(), name) != listing.names.end();
+// Whether there is a file of the path's name, readable or not (a symbolic
+// link that leads nowhere is one): the listing tells, or where the directory
+// could not be read, a look at the name itself.
+bool Exists(const std::string& path) {
+  ReadListing();
+  if (listing.listed && path.starts_with(listing.directory)) {
+    const std::string name = path.substr(listing.directory.size());
+    if (name.find('/') == std::string::npos) {
+      return std::find(listing.names.begin(), listing.names.end(), name) != listing.names.end();
+    }
+  }
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0;
 }
+
+// When the file was last written: its own time, or a link's that leads to
+// no file.
+timespec WrittenAt(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 || lstat(path.c_str(), &info) == 0) return info.st_mtim;
+  return {};
+}
+
+bool Later(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// The drop files chosen for the visit.
+struct ChosenFiles {
+  std::string dor_info;   // the pair's DORINFO1.DEF; empty: found by name
+  std::string exit_info;  // the pair's EXITINFO.BBS; empty: found by name
+  std::string missing;    // no drop file to take: the first one not there
+  std::string passed_over;
+};
+ChosenFiles chosen;
 
 // The chosen drop file as the first look before the set-up read it, so that
 // the set-up reads it no second time.
@@ -69,20 +107,37 @@ int ReadDropFile(const std::string& path, std::string* bytes, size_t limit) {
   return common::ReadWholeFile(path, bytes, limit);
 }
 
-// The first of the DORINFO1.DEF and EXITINFO.BBS pair that cannot be read,
-// as the choice of the drop files found it; empty when both can.
-std::string unreadable_of_pair;
+// A drop file read at the start: one that is there but cannot be opened (a
+// link to nowhere, a loop of links) is denied access, not missing.
+int ReadAtStart(const std::string& path, std::string* bytes, size_t limit) {
+  const int code = ReadDropFile(path, bytes, limit);
+  if ((code == common::kFileNotFound || code == common::kPathNotFound) && Exists(path)) {
+    return common::kAccessDenied;
+  }
+  return code;
+}
 
-std::string ReadExitInfoBytes() {
+std::string ReadExitInfoBytes(bool at_start) {
+  const std::string path = ExitInfoPath();
   std::string bytes;
-  CheckFile(common::ReadWholeFile(ExitInfoPath(), &bytes, common::kTextFileLimit), ExitInfoPath());
-  if (bytes.size() < kExitInfoSize) StopOnFileError(common::kDiskReadError, ExitInfoPath());
+  CheckFile(at_start ? ReadAtStart(path, &bytes, common::kTextFileLimit)
+                     : common::ReadWholeFile(path, &bytes, common::kTextFileLimit),
+            path);
+  if (bytes.size() < kExitInfoSize) StopOnFileError(common::kDiskReadError, path);
   return bytes;
 }
 
-// The number after the first three characters of line 4 (COM1, COM0).
-bool ParsePortLine(const std::string& port_line, int16_t* port) {
-  return port_line.size() >= 3 && common::ParseNumberWord(port_line.substr(3), port);
+void StopOnDropFault(const DropFault& fault, const std::string& path) {
+  if (fault.code == 0) return;
+  const std::string line = std::to_string(fault.line);
+  switch (fault.kind) {
+    case DropFaultKind::kTooLong:
+      StopOnFileError(fault.code, path, "line " + line + " is too long");
+    case DropFaultKind::kNoName:
+      StopOnFileError(fault.code, path + " line " + line, "no caller name");
+    default:
+      StopOnFileError(fault.code, path + " line " + line);
+  }
 }
 
 }  // namespace
@@ -92,84 +147,72 @@ ExitInfoLayout ExitInfoLayoutFor(size_t file_size) {
 }
 
 std::string DorInfoPath() {
-  return DropFilePath("DORINFO1.DEF");
+  return chosen.dor_info.empty() ? DropFilePath(kDorInfo1Name) : chosen.dor_info;
 }
 std::string ExitInfoPath() {
-  return DropFilePath("EXITINFO.BBS");
+  return chosen.exit_info.empty() ? DropFilePath(kExitInfoName) : chosen.exit_info;
 }
 
 void ReadDorInfo() {
   const std::string path = DorInfoPath();
   std::string bytes;
-  CheckFile(ReadDropFile(path, &bytes, common::kTextFileLimit), path);
-  const std::vector<std::string> lines = common::SplitLines(bytes);
-  if (lines.size() <= kDorInfoAnsiLine) StopOnFileError(common::kDiskReadError, path);
-  const std::string& port_line = lines[kDorInfoPortLine];
-  int16_t port = 0;
-  int16_t graphics = 0;
-  if (!ParsePortLine(port_line, &port) ||
-      !common::ParseNumberWord(lines[kDorInfoAnsiLine], &graphics)) {
-    StopOnFileError(common::kInvalidNumber, path);
-  }
-  visit.port_number = static_cast<int16_t>(port - 1);
-  visit.ansi = graphics == 1;
+  CheckFile(ReadAtStart(path, &bytes, kDropFileLimit), path);
+  StopOnDropFault(ParsePairDorInfo(bytes, &visit.port_number, &visit.ansi), path);
 }
 
 void ReadExitInfo() {
-  const std::string bytes = ReadExitInfoBytes();
+  const std::string bytes = ReadExitInfoBytes(true);
   const ExitInfoLayout layout = ExitInfoLayoutFor(bytes.size());
   visit.caller_baud_rate = ReadWord(bytes, kBaudRateOffset);
-  visit.caller_name = DecodeText(bytes, kCallerNameOffset, kNameWidth);
-  visit.minutes_left_at_entry = static_cast<int16_t>(ReadWord(bytes, layout.minutes_left_offset));
+  visit.stated_baud_rate = visit.caller_baud_rate;
+  visit.caller_name = CleanName(DecodeText(bytes, kCallerNameOffset, kNameWidth));
+  if (visit.caller_name.empty()) {
+    StopOnFileError(common::kDiskReadError, ExitInfoPath(), "no caller name");
+  }
+  const auto minutes_left = static_cast<int16_t>(ReadWord(bytes, layout.minutes_left_offset));
+  visit.host_minutes_left = minutes_left;
+  visit.host_seconds_known = false;
+  visit.minutes_left_at_entry = HeldMinutesLeft(minutes_left);
   visit.minutes_used_at_entry = static_cast<int16_t>(ReadWord(bytes, layout.minutes_used_offset));
   visit.net_minutes = 0;
   visit.used_adjustment = 0;
 }
 
 void SaveExitInfo() {
-  // The BBS's file is changed as its own tools change it: the two words at
-  // their offsets, in place.
+  // The BBS's file is changed as its own tools change it: in place, and in
+  // one write that covers both words with the bytes between them as the file
+  // holds them now, so that no end of the door leaves one word settled
+  // without the other. Sums beyond 16 bits are held at the limits.
   const std::string path = ExitInfoPath();
-  std::string bytes = ReadExitInfoBytes();
+  std::string bytes = ReadExitInfoBytes(false);
   const ExitInfoLayout layout = ExitInfoLayoutFor(bytes.size());
-  std::string word(2, '\0');
-  WriteWord(word, 0,
-            static_cast<uint16_t>(SettledMinutes(visit.minutes_left_at_entry, visit.net_minutes)));
-  CheckFile(common::WriteInPlace(path, layout.minutes_left_offset, word), path);
+  const int16_t minutes_left =
+      SettledMinutes(static_cast<int16_t>(visit.host_minutes_left), visit.net_minutes);
+  WriteWord(bytes, layout.minutes_left_offset, static_cast<uint16_t>(minutes_left));
   WriteWord(
-      word, 0,
+      bytes, layout.minutes_used_offset,
       static_cast<uint16_t>(SettledMinutes(visit.minutes_used_at_entry, visit.used_adjustment)));
-  CheckFile(common::WriteInPlace(path, layout.minutes_used_offset, word), path);
+  const size_t first = std::min(layout.minutes_left_offset, layout.minutes_used_offset);
+  const size_t end = std::max(layout.minutes_left_offset, layout.minutes_used_offset) + 2;
+  CheckFile(common::WriteInPlace(path, first, std::string_view(bytes).substr(first, end - first)),
+            path);
+  visit.minutes_written_back = minutes_left;
 }
 
 namespace {
-
-const char kModUserName[] = "MODUSER.DAT";
-constexpr int kLastDorInfoNode = 9;
 
 bool Present(const std::string& path) {
   return access(path.c_str(), F_OK) == 0;
 }
 
-// A drop file is looked for only where the directory may hold it.
-bool DropFilePresent(const std::string& path) {
-  return MayBeListed(path) && Present(path);
-}
-
-bool Readable(const std::string& path) {
-  return access(path.c_str(), R_OK) == 0;
-}
-
-void StopOnDropFault(const DropFault& fault, const std::string& path) {
-  if (fault.code != 0) {
-    StopOnFileError(fault.code, path + " line " + std::to_string(fault.line));
-  }
-}
-
 DropFault ParseHostBytes(const std::string& bytes, HostCaller* caller) {
+  DropFault fault;
   switch (visit.drop_source) {
     case DropSource::kDoor32:
-      return ParseDoor32(bytes, caller);
+      fault = ParseDoor32(bytes, caller);
+      // A host that writes comm type 0 for its remote callers.
+      if (visit.remote_caller) caller->port_number = 0;
+      return fault;
     case DropSource::kDoorSys:
       return ParseDoorSys(bytes, caller);
     default:
@@ -177,29 +220,24 @@ DropFault ParseHostBytes(const std::string& bytes, HostCaller* caller) {
   }
 }
 
-// The chosen host file read and parsed; a read failure is a fault of line 0.
-DropFault ParseHostDropFile(HostCaller* caller, int* read_code) {
-  std::string bytes;
-  *read_code = ReadDropFile(visit.drop_file_path, &bytes, common::kAnyFileLimit);
-  if (*read_code != common::kFileOk) return DropFault{*read_code, 0};
-  return ParseHostBytes(bytes, caller);
-}
-
 void ReadHostDropFile() {
   const std::string& path = visit.drop_file_path;
+  std::string bytes;
+  CheckFile(ReadAtStart(path, &bytes, kDropFileLimit), path);
   HostCaller caller;
-  int read_code = common::kFileOk;
-  const DropFault fault = ParseHostDropFile(&caller, &read_code);
-  CheckFile(read_code, path);
-  StopOnDropFault(fault, path);
+  StopOnDropFault(ParseHostBytes(bytes, &caller), path);
   visit.caller_name = caller.name;
   visit.caller_baud_rate = caller.baud_rate;
+  visit.stated_baud_rate = caller.stated_baud_rate;
   visit.ansi = caller.ansi;
   visit.port_number = caller.port_number;
   visit.line_handle = caller.line_handle;
   visit.drop_node = caller.node;
   visit.minutes_left_at_entry = caller.minutes_left;
   visit.minutes_used_at_entry = 0;
+  visit.host_minutes_left = caller.host_minutes_left;
+  visit.host_seconds_known = caller.host_seconds_known;
+  visit.host_seconds_left = caller.host_seconds_left;
   visit.has_minute_bank = caller.has_minute_bank;
   visit.minute_bank_at_entry = caller.minute_bank;
   visit.net_minutes = 0;
@@ -215,10 +253,16 @@ void SaveDoorSys() {
   const long minute_bank =
       MinuteBankAfter(visit.minute_bank_at_entry, visit.net_minutes, &visit.minutes_not_covered);
   if (!visit.has_minute_bank) visit.minutes_not_covered = 0;
+  HostCaller at_entry;
+  at_entry.host_minutes_left = visit.host_minutes_left;
+  at_entry.host_seconds_known = visit.host_seconds_known;
+  at_entry.host_seconds_left = visit.host_seconds_left;
+  at_entry.has_minute_bank = visit.has_minute_bank;
   std::string settled;
-  StopOnDropFault(SettleDoorSys(bytes, TimeBalance(), minute_bank, &settled), path);
-  CheckFile(common::RewriteInPlace(path, settled), path);
+  StopOnDropFault(SettleDoorSys(bytes, at_entry, visit.net_minutes, minute_bank, &settled), path);
+  if (settled != bytes) CheckFile(common::RewriteInPlace(path, settled), path);
   visit.minutes_file_path = path;
+  visit.minutes_written_back = visit.host_minutes_left + visit.net_minutes;
 }
 
 // Many hosts never read MODUSER.DAT, so a failure to write it is reported
@@ -236,67 +280,165 @@ void SaveModUser() {
     return;
   }
   visit.minutes_file_path = path;
+  visit.minutes_written_back = TimeBalance();
+}
+
+struct DropKind {
+  DropSource source;
+  int node;
+};
+
+// The kind of a drop file by its name; EXITINFO.BBS stands for the pair.
+std::optional<DropKind> KindOfName(std::string_view name) {
+  const std::string text(name);
+  const auto is = [&text](const char* drop_name) {
+    return strcasecmp(text.c_str(), drop_name) == 0;
+  };
+  if (is(kExitInfoName)) return DropKind{DropSource::kRemoteAccess, -1};
+  if (is(kDoor32Name)) return DropKind{DropSource::kDoor32, -1};
+  if (is(kDoorSysName)) return DropKind{DropSource::kDoorSys, -1};
+  for (int node = 1; node <= kLastDorInfoNode; ++node) {
+    if (is(("DORINFO" + std::to_string(node) + ".DEF").c_str())) {
+      return DropKind{DropSource::kDorInfo, node};
+    }
+  }
+  return std::nullopt;
+}
+
+void TakeHostFile(DropSource source, const std::string& path, int node) {
+  visit.drop_source = source;
+  visit.drop_file_path = path;
+  visit.drop_node = node;
+}
+
+// The file the command line names and its kind: a DORINFO1.DEF is the pair
+// with an EXITINFO.BBS beside it, and an EXITINFO.BBS the pair with the
+// DORINFO1.DEF beside it.
+void ChooseNamedFile() {
+  const std::string path = visit.drop_directory + visit.named_drop_file;
+  const DropKind kind =
+      KindOfName(visit.named_drop_file).value_or(DropKind{DropSource::kDoorSys, -1});
+  if (!Exists(path)) {
+    chosen.missing = path;
+    return;
+  }
+  if (kind.source == DropSource::kRemoteAccess) {
+    chosen.exit_info = path;
+    if (!Exists(DorInfoPath())) chosen.missing = DorInfoPath();
+    return;
+  }
+  if (kind.source == DropSource::kDorInfo && kind.node == 1 && Exists(ExitInfoPath())) {
+    chosen.dor_info = path;
+    return;
+  }
+  TakeHostFile(kind.source, path, kind.node);
+}
+
+// Of the kinds in the drop directory, the one written last: a host leaves
+// other doors' drop files where it writes this one's.
+void ChooseNewestFile() {
+  struct Candidate {
+    DropSource source;
+    std::string path;  // the file whose time counts
+    int node;
+  };
+  std::vector<Candidate> found;
+  const std::string dor_info = DropFilePath(kDorInfo1Name);
+  const std::string exit_info = DropFilePath(kExitInfoName);
+  const bool pair = Exists(dor_info) && Exists(exit_info);
+  if (pair) found.push_back({DropSource::kRemoteAccess, dor_info, -1});
+  const std::pair<const char*, DropSource> kSingleFiles[] = {
+      {kDoor32Name, DropSource::kDoor32},
+      {kDoorSysName, DropSource::kDoorSys},
+  };
+  for (const auto& [name, source] : kSingleFiles) {
+    const std::string path = DropFilePath(name);
+    if (Exists(path)) found.push_back({source, path, -1});
+  }
+  for (int node = pair ? 2 : 1; node <= kLastDorInfoNode; ++node) {
+    const std::string path = DropFilePath("DORINFO" + std::to_string(node) + ".DEF");
+    if (Exists(path)) found.push_back({DropSource::kDorInfo, path, node});
+  }
+  if (found.empty()) {
+    chosen.missing = dor_info;
+    return;
+  }
+  size_t newest = 0;
+  timespec newest_time = WrittenAt(found[0].path);
+  for (size_t index = 1; index < found.size(); ++index) {
+    const timespec written = WrittenAt(found[index].path);
+    if (Later(written, newest_time)) {
+      newest = index;
+      newest_time = written;
+    }
+  }
+  for (size_t index = 0; index < found.size(); ++index) {
+    if (index == newest) continue;
+    if (!chosen.passed_over.empty()) chosen.passed_over += ", ";
+    chosen.passed_over += found[index].path;
+    if (found[index].source == DropSource::kRemoteAccess) chosen.passed_over += " and " + exit_info;
+  }
+  if (!pair && Exists(exit_info)) {
+    chosen.passed_over += (chosen.passed_over.empty() ? "" : ", ") + exit_info;
+  }
+  const Candidate& taken = found[newest];
+  if (taken.source == DropSource::kRemoteAccess) return;
+  TakeHostFile(taken.source, taken.path, taken.node);
 }
 
 }  // namespace
 
+bool IsDropFileName(std::string_view name) {
+  return KindOfName(name).has_value();
+}
+
 void ChooseDropFiles() {
+  chosen = ChosenFiles{};
+  early_read.reset();
   visit.drop_source = DropSource::kRemoteAccess;
-  visit.drop_file_path = ExitInfoPath();
   visit.drop_node = -1;
-  unreadable_of_pair.clear();
-  if (!Readable(DorInfoPath())) {
-    unreadable_of_pair = DorInfoPath();
-  } else if (!Readable(ExitInfoPath())) {
-    unreadable_of_pair = ExitInfoPath();
+  if (visit.named_drop_file.empty()) {
+    ChooseNewestFile();
   } else {
-    return;
+    ChooseNamedFile();
   }
-  const std::pair<const char*, DropSource> kSingleFiles[] = {
-      {"DOOR32.SYS", DropSource::kDoor32},
-      {"DOOR.SYS", DropSource::kDoorSys},
-  };
-  for (const auto& [name, source] : kSingleFiles) {
-    const std::string path = DropFilePath(name);
-    if (DropFilePresent(path)) {
-      visit.drop_source = source;
-      visit.drop_file_path = path;
-      return;
-    }
-  }
-  for (int node = 1; node <= kLastDorInfoNode; ++node) {
-    const std::string path = DropFilePath("DORINFO" + std::to_string(node) + ".DEF");
-    if (DropFilePresent(path)) {
-      visit.drop_source = DropSource::kDorInfo;
-      visit.drop_file_path = path;
-      visit.drop_node = node;
-      return;
-    }
+  if (visit.drop_source == DropSource::kRemoteAccess) {
+    chosen.dor_info = DorInfoPath();
+    chosen.exit_info = ExitInfoPath();
+    visit.drop_file_path = chosen.exit_info;
   }
 }
 
-std::string UnreadableDropFile() {
-  return visit.drop_source == DropSource::kRemoteAccess ? unreadable_of_pair : "";
+std::string MissingDropFile() {
+  return chosen.missing;
+}
+
+std::string DropFilesTaken() {
+  return visit.drop_source == DropSource::kRemoteAccess ? DorInfoPath() + " and " + ExitInfoPath()
+                                                        : visit.drop_file_path;
+}
+
+std::string DropFilesPassedOver() {
+  return chosen.passed_over;
 }
 
 std::optional<bool> LocalOperationAhead() {
   early_read.reset();
+  if (!chosen.missing.empty()) return std::nullopt;
   const std::string path =
       visit.drop_source == DropSource::kRemoteAccess ? DorInfoPath() : visit.drop_file_path;
   std::string bytes;
-  if (common::ReadWholeFile(path, &bytes) != common::kFileOk) return std::nullopt;
+  if (common::ReadWholeFile(path, &bytes, kDropFileLimit) != common::kFileOk) return std::nullopt;
   early_read = EarlyRead{path, bytes};
   if (visit.drop_source != DropSource::kRemoteAccess) {
     HostCaller caller;
     if (ParseHostBytes(bytes, &caller).code != 0) return std::nullopt;
     return caller.port_number == -1;
   }
-  const std::vector<std::string> lines = common::SplitLines(bytes);
   int16_t port = 0;
-  if (lines.size() <= kDorInfoPortLine || !ParsePortLine(lines[kDorInfoPortLine], &port)) {
-    return std::nullopt;
-  }
-  return port == 0;
+  bool ansi = false;
+  if (ParsePairDorInfo(bytes, &port, &ansi).code != 0) return std::nullopt;
+  return port == -1;
 }
 
 void ReadDropFiles() {
@@ -312,6 +454,9 @@ void SaveMinutes() {
   visit.minutes_not_covered = 0;
   visit.minutes_file_error = 0;
   visit.minutes_file_path.clear();
+  // A caller refused at the start played no race: the hosts' files are left
+  // as they are. EXITINFO.BBS gets its two words back unchanged.
+  if (visit.refused_at_start && visit.drop_source != DropSource::kRemoteAccess) return;
   switch (visit.drop_source) {
     case DropSource::kRemoteAccess:
       SaveExitInfo();

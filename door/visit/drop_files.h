@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 constexpr size_t kExitInfoSize = 453;
 // RemoteAccess 2.x writes this much or more, with a longer user record.
@@ -27,21 +28,34 @@ std::string ExitInfoPath();
 
 void ReadDorInfo();
 void ReadExitInfo();
+// The two words in one write: the minutes left at entry and the minutes used
+// at entry changed by the visit, held to 16 bits.
 void SaveExitInfo();
 
-// Which drop file the caller comes with, in this order (any letter case):
-// DORINFO1.DEF with EXITINFO.BBS, DOOR32.SYS, DOOR.SYS, DORINFO1.DEF to
-// DORINFO9.DEF. With none of them, the pair, whose absence the start-up reports.
+// A name of a drop file (in any letter case), which the command line may
+// name instead of its directory.
+bool IsDropFileName(std::string_view name);
+
+// Which drop file the caller comes with. The file the command line names,
+// with its kind; otherwise, of the kinds in the drop directory (any letter
+// case): DORINFO1.DEF with EXITINFO.BBS, DOOR32.SYS, DOOR.SYS, DORINFO1.DEF to
+// DORINFO9.DEF, the one written last (the pair by its DORINFO1.DEF); of two
+// written at the same moment, the first in that order.
 void ChooseDropFiles();
-// After ChooseDropFiles: of the DORINFO1.DEF and EXITINFO.BBS pair, the
-// first that cannot be read; empty when both can or another file was chosen.
-std::string UnreadableDropFile();
+// After ChooseDropFiles: the first drop file that is not there when there is
+// none to take; empty otherwise.
+std::string MissingDropFile();
+// The drop files taken, and those passed over for them (empty for none), as
+// the log names them.
+std::string DropFilesTaken();
+std::string DropFilesPassedOver();
 // A first look at the chosen drop file's port before the set-up is read, so
 // that the sysop's console can start at once in local operation: true for
 // local operation, nothing when the file cannot tell.
 std::optional<bool> LocalOperationAhead();
 // Reads the chosen drop files into the visit state; a fault stops the door
-// naming the file and line.
+// naming the file and line, and a drop file that is there but cannot be read
+// is a file error 5 naming it.
 void ReadDropFiles();
 // Writes the caller's minutes back through the file his host reads: at every
 // saving end of the visit.

@@ -56,6 +56,7 @@ void CheckEligibility() {
     RefuseSlowLine();
   }
   if (refusal == nullptr) return;
+  visit.refused_at_start = true;
   LogEvent(std::string("refused: ") + refusal);
   HitAnyKey();
   CloseDoor();

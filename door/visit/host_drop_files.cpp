@@ -4,12 +4,15 @@
 #include <climits>
 
 #include "common/file_io.h"
+#include "common/zarvo_cfg.h"
+#include "door/state/names.h"
 #include "door/state/records.h"
 
 namespace {
 
-// Numbers beyond this are held here: no drop file value means more.
-constexpr long long kNumberLimit = 999999999;
+// Numbers beyond this are held here: no drop file value means more, and the
+// host's own values come back exact up to it.
+constexpr long long kNumberLimit = 999999999999999999;
 
 std::string_view Trimmed(std::string_view text) {
   const size_t start = text.find_first_not_of(" \t");
@@ -31,7 +34,8 @@ bool LeadingDigits(std::string_view text, long long* value, size_t* length) {
   size_t at = 0;
   long long number = 0;
   while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-    number = std::min(number * 10 + (text[at] - '0'), kNumberLimit);
+    const int digit = text[at] - '0';
+    number = number > (kNumberLimit - digit) / 10 ? kNumberLimit : number * 10 + digit;
     ++at;
   }
   *value = number;
@@ -54,17 +58,14 @@ bool WholeNumber(std::string_view text, long long* value) {
 }
 
 // A connect rate: its leading number ("2400 BAUD,N,8,1", "57600"), or 0 for
-// a local caller ("0", "LOCAL").
-bool RateNumber(std::string_view text, uint16_t* rate) {
+// a local caller ("0", "LOCAL"); as stated, and held to 16 bits.
+bool RateNumber(std::string_view text, HostCaller* caller) {
   text = Trimmed(text);
-  if (StartsWithNoCase(text, "LOCAL")) {
-    *rate = 0;
-    return true;
-  }
   long long value = 0;
   size_t length = 0;
-  if (!LeadingDigits(text, &value, &length)) return false;
-  *rate = static_cast<uint16_t>(std::min<long long>(value, 65535));
+  if (!StartsWithNoCase(text, "LOCAL") && !LeadingDigits(text, &value, &length)) return false;
+  caller->stated_baud_rate = value;
+  caller->baud_rate = static_cast<uint16_t>(std::min<long long>(value, 65535));
   return true;
 }
 
@@ -79,44 +80,49 @@ bool PortNumber(std::string_view text, int16_t* port) {
   return true;
 }
 
-// A caller's name as the door keeps it: no surrounding blanks, no control
-// bytes, at most 35 characters.
-std::string CleanName(std::string_view text) {
-  std::string name(Trimmed(text));
-  for (char& byte : name) {
-    if (static_cast<uint8_t>(byte) < 32 || byte == 127) byte = ' ';
-  }
-  return name.substr(0, kNameWidth);
-}
-
-// The lines of one file, read by number; the first fault is kept.
+// The lines of one file, read by number; the first fault is kept. Every line
+// up to the one read must be within the bound.
 class LineReader {
  public:
   explicit LineReader(std::string_view bytes) : lines_(SplitTextLines(bytes)) {}
 
   bool Has(int line) const { return line <= static_cast<int>(lines_.size()); }
-  // The line's text; a missing line is a fault (100).
+  // The line's text; a missing line is a fault.
   std::string_view Text(int line) {
+    CheckLengthsTo(line);
+    if (!ok()) return {};
     if (Has(line)) return lines_[static_cast<size_t>(line - 1)].text;
-    Fail(common::kDiskReadError, line);
+    Fail(DropFaultKind::kMissingLine, line);
     return {};
   }
   long long Number(int line, long long low = -kNumberLimit, long long high = kNumberLimit) {
     long long value = 0;
     const std::string_view text = Text(line);
     if (ok() && (!WholeNumber(text, &value) || value < low || value > high)) {
-      Fail(common::kInvalidNumber, line);
+      Fail(DropFaultKind::kNotANumber, line);
     }
     return value;
   }
-  void Fail(int code, int line) {
-    if (ok()) fault_ = {code, line};
+  void Fail(DropFaultKind kind, int line) {
+    const int code =
+        kind == DropFaultKind::kNotANumber ? common::kInvalidNumber : common::kDiskReadError;
+    if (ok()) fault_ = {code, line, kind};
   }
   bool ok() const { return fault_.code == 0; }
   DropFault fault() const { return fault_; }
 
  private:
+  void CheckLengthsTo(int line) {
+    const size_t last = std::min<size_t>(static_cast<size_t>(std::max(line, 0)), lines_.size());
+    for (; checked_ < last && ok(); ++checked_) {
+      if (lines_[checked_].text.size() > kDropLineLimit) {
+        Fail(DropFaultKind::kTooLong, static_cast<int>(checked_) + 1);
+      }
+    }
+  }
+
   std::vector<TextLine> lines_;
+  size_t checked_ = 0;
   DropFault fault_;
 };
 
@@ -153,9 +159,7 @@ DropFault ParseDoor32(std::string_view bytes, HostCaller* caller) {
   LineReader file(bytes);
   const long long comm_type = file.Number(1, 0, 2);
   const long long handle = file.Number(2);
-  if (file.ok() && !RateNumber(file.Text(3), &caller->baud_rate)) {
-    file.Fail(common::kInvalidNumber, 3);
-  }
+  if (file.ok() && !RateNumber(file.Text(3), caller)) file.Fail(DropFaultKind::kNotANumber, 3);
   // WWIV writes the time left in seconds.
   const bool in_seconds = Trimmed(file.Text(4)).starts_with("WWIV");
   const std::string real_name = CleanName(file.Text(6));
@@ -163,9 +167,11 @@ DropFault ParseDoor32(std::string_view bytes, HostCaller* caller) {
   const long long time_left = file.Number(9);
   const long long emulation = file.Number(10);
   const long long node = file.Number(11, 0, 255);
-  if (file.ok() && real_name.empty() && alias.empty()) file.Fail(common::kDiskReadError, 6);
+  if (file.ok() && real_name.empty() && alias.empty()) file.Fail(DropFaultKind::kNoName, 6);
   if (!file.ok()) return file.fault();
   caller->name = alias.empty() ? real_name : alias;
+  caller->host_minutes_left = time_left;
+  caller->host_seconds_known = false;
   caller->port_number = comm_type == 0 ? -1 : 0;
   caller->line_handle = handle < 0 || handle > INT_MAX ? -1 : static_cast<int>(handle);
   caller->minutes_left = HeldMinutesLeft(in_seconds ? time_left / 60 : time_left);
@@ -176,26 +182,33 @@ DropFault ParseDoor32(std::string_view bytes, HostCaller* caller) {
 }
 
 DropFault ParseDoorSys(std::string_view bytes, HostCaller* caller) {
+  constexpr int kLinesOfTheFirstForm = 31;
   LineReader file(bytes);
+  // Beyond the first form's lines, an empty line is one the host padded.
+  const auto present = [&file](int line) {
+    return file.Has(line) && (line <= kLinesOfTheFirstForm || !Trimmed(file.Text(line)).empty());
+  };
   if (file.ok() && !PortNumber(file.Text(1), &caller->port_number)) {
-    file.Fail(common::kInvalidNumber, 1);
+    file.Fail(DropFaultKind::kNotANumber, 1);
   }
-  if (file.ok() && !RateNumber(file.Text(2), &caller->baud_rate)) {
-    file.Fail(common::kInvalidNumber, 2);
-  }
+  if (file.ok() && !RateNumber(file.Text(2), caller)) file.Fail(DropFaultKind::kNotANumber, 2);
   const long long node = file.Number(4, 0, 255);
   const std::string name = CleanName(file.Text(10));
+  long long seconds_left = 0;
+  caller->host_seconds_known = file.Has(18) && WholeNumber(file.Text(18), &seconds_left);
   const long long minutes_left = file.Number(19);
   const std::string_view graphics = Trimmed(file.Text(20));
   const bool ansi = graphics.size() == 2 && StartsWithNoCase(graphics, "GR");
-  const std::string alias = file.Has(36) ? CleanName(file.Text(36)) : "";
-  caller->has_minute_bank = file.Has(42);
+  const std::string alias = present(36) ? CleanName(file.Text(36)) : "";
+  caller->has_minute_bank = present(42);
   const long long minute_bank = caller->has_minute_bank ? file.Number(42) : 0;
-  if (file.ok() && name.empty() && alias.empty()) file.Fail(common::kDiskReadError, 10);
+  if (file.ok() && name.empty() && alias.empty()) file.Fail(DropFaultKind::kNoName, 10);
   if (!file.ok()) return file.fault();
   caller->name = alias.empty() ? name : alias;
   caller->node = static_cast<int>(node);
   caller->minutes_left = HeldMinutesLeft(minutes_left);
+  caller->host_minutes_left = minutes_left;
+  caller->host_seconds_left = seconds_left;
   caller->ansi = ansi;
   caller->line_handle = -1;
   caller->minute_bank = static_cast<long>(minute_bank);
@@ -205,16 +218,14 @@ DropFault ParseDoorSys(std::string_view bytes, HostCaller* caller) {
 DropFault ParseDorInfo(std::string_view bytes, int node, HostCaller* caller) {
   LineReader file(bytes);
   if (file.ok() && !PortNumber(file.Text(4), &caller->port_number)) {
-    file.Fail(common::kInvalidNumber, 4);
+    file.Fail(DropFaultKind::kNotANumber, 4);
   }
-  if (file.ok() && !RateNumber(file.Text(5), &caller->baud_rate)) {
-    file.Fail(common::kInvalidNumber, 5);
-  }
+  if (file.ok() && !RateNumber(file.Text(5), caller)) file.Fail(DropFaultKind::kNotANumber, 5);
   const std::string first = CleanName(file.Text(7));
   const std::string last = CleanName(file.Text(8));
   const long long graphics = file.Number(10);
   const long long minutes_left = file.Number(12);
-  if (file.ok() && first.empty() && last.empty()) file.Fail(common::kDiskReadError, 7);
+  if (file.ok() && first.empty() && last.empty()) file.Fail(DropFaultKind::kNoName, 7);
   if (!file.ok()) return file.fault();
   // Some hosts write the whole name on both lines.
   std::string name = first.empty() ? last : first;
@@ -222,9 +233,31 @@ DropFault ParseDorInfo(std::string_view bytes, int node, HostCaller* caller) {
   caller->name = name.substr(0, kNameWidth);
   caller->ansi = graphics == 1 || graphics == 2;
   caller->minutes_left = HeldMinutesLeft(minutes_left);
+  caller->host_minutes_left = minutes_left;
+  caller->host_seconds_known = false;
   caller->node = node;
   caller->line_handle = -1;
   caller->has_minute_bank = false;
+  return {};
+}
+
+DropFault ParsePairDorInfo(std::string_view bytes, int16_t* port_number, bool* ansi) {
+  constexpr int kPortLine = 4;
+  constexpr int kGraphicsLine = 10;
+  LineReader file(bytes);
+  const std::string_view port_line = file.Text(kPortLine);
+  int16_t port = 0;
+  if (file.ok() && (port_line.size() < 3 || !common::ParseNumberWord(port_line.substr(3), &port))) {
+    file.Fail(DropFaultKind::kNotANumber, kPortLine);
+  }
+  int16_t graphics = 0;
+  const std::string_view graphics_line = file.Text(kGraphicsLine);
+  if (file.ok() && !common::ParseNumberWord(graphics_line, &graphics)) {
+    file.Fail(DropFaultKind::kNotANumber, kGraphicsLine);
+  }
+  if (!file.ok()) return file.fault();
+  *port_number = static_cast<int16_t>(port - 1);
+  *ansi = graphics == 1;
   return {};
 }
 
@@ -238,18 +271,26 @@ long MinuteBankAfter(long at_entry, int net_minutes, long* not_covered) {
   return 0;
 }
 
-DropFault SettleDoorSys(std::string_view bytes, int16_t balance, long minute_bank,
-                        std::string* settled) {
+DropFault SettleDoorSys(std::string_view bytes, const HostCaller& at_entry, int net_minutes,
+                        long minute_bank, std::string* settled) {
   constexpr size_t kSecondsLine = 18;
   constexpr size_t kMinutesLine = 19;
   constexpr size_t kMinuteBankLine = 42;
+  *settled = std::string(bytes);
+  if (net_minutes == 0) return {};
   std::vector<TextLine> lines = SplitTextLines(bytes);
   if (lines.size() < kMinutesLine) {
-    return {common::kDiskReadError, static_cast<int>(lines.size()) + 1};
+    return {common::kDiskReadError, static_cast<int>(lines.size()) + 1,
+            DropFaultKind::kMissingLine};
   }
-  lines[kSecondsLine - 1].text = std::to_string(balance * 60);
-  lines[kMinutesLine - 1].text = std::to_string(balance);
-  if (lines.size() >= kMinuteBankLine) {
+  if (at_entry.host_seconds_known) {
+    long long seconds = at_entry.host_seconds_left + 60LL * net_minutes;
+    // A host whose seconds did not follow its minutes gets no less than none.
+    if (seconds < 0 && at_entry.host_seconds_left >= 0) seconds = 0;
+    lines[kSecondsLine - 1].text = std::to_string(seconds);
+  }
+  lines[kMinutesLine - 1].text = std::to_string(at_entry.host_minutes_left + net_minutes);
+  if (at_entry.has_minute_bank && lines.size() >= kMinuteBankLine) {
     lines[kMinuteBankLine - 1].text = std::to_string(minute_bank);
   }
   *settled = JoinTextLines(lines);

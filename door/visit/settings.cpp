@@ -40,7 +40,7 @@ void ReadConfiguration() {
   const int code = common::ParseDoorSettings(bytes, &settings, &bad_line);
   if (code != common::kFileOk) {
     StopOnFileError(code,
-                    std::string(common::kConfigFileName) + " line " + std::to_string(bad_line),
+                    std::string(common::kConfigFileName) + " line " + std::to_string(bad_line), "",
                     code == common::kInvalidNumber ? AcceptedLine(bad_line) : "");
   }
   visit.bbs_name = settings.bbs_name;

@@ -65,11 +65,6 @@ void OpenLocalConsoleEarly() {
   if (local && !platform::ConsoleAttachStdio(*local)) StopTerminalTooSmall();
 }
 
-void LoadSetup() {
-  ReadDropFiles();
-  ReadConfiguration();
-}
-
 }  // namespace
 
 void RunVisit(int argc, char** argv) {
@@ -83,24 +78,29 @@ void RunVisit(int argc, char** argv) {
   visit.player_record_known = false;
 
   visit.drop_directory = command_line.drop_directory;
+  visit.named_drop_file = command_line.drop_file;
+  visit.remote_caller = command_line.remote;
   visit.exact_output = command_line.exact_output;
   platform::LineSetTerminal(command_line.terminal);
   ChooseDropFiles();
   OpenLocalConsoleEarly();
   RequireFile(common::kConfigFileName);
-  // The choice of the drop files looked whether the pair can be read.
-  const std::string unreadable = UnreadableDropFile();
-  if (!unreadable.empty()) ReportMissingFile(unreadable);
+  const std::string missing = MissingDropFile();
+  if (!missing.empty()) ReportMissingFile(missing);
   visit.version_date = "Feb. 22, 1991";
   visit.version_text = "3.00";
 
+  // The drop files before the door's own files: a start they stop leaves
+  // the door directory as it was.
+  ReadDropFiles();
+  if (!platform::ConsoleAttachStdio(LocalOperation())) StopTerminalTooSmall();
+  if (LocalOperation() && !platform::ConsoleOnTerminal()) StopLocalTerminalUnusable();
   SetUpPlayerFile();
   CheckDailyReset();
   visit.races_left_slot = -1;
   SeedRandomFromClock();
 
-  LoadSetup();
-  if (!platform::ConsoleAttachStdio(LocalOperation())) StopTerminalTooSmall();
+  ReadConfiguration();
   HoldCallerLock();
   RemoveStaleDoorFiles();
   visit.multi_node = visit.node_count >= 2;
@@ -116,9 +116,7 @@ void RunVisit(int argc, char** argv) {
   FillColourTable();
   DrawStatusLine();
   if (!LocalOperation()) OpenRemotePort();
-  LogVisitStart(visit.drop_source == DropSource::kRemoteAccess
-                    ? DorInfoPath() + " and " + ExitInfoPath()
-                    : visit.drop_file_path);
+  LogVisitStart(DropFilesTaken(), DropFilesPassedOver());
   StartLeagueForVisit(visit.bbs_name);
 
   platform::ConsoleBackground(0);

@@ -22,10 +22,10 @@ namespace {
 
 void SaveVisitFiles(bool mark_races_used_up) {
   SaveMinutes();
-  if (visit.minutes_file_path.empty()) {
-    NoteNoWriteBack();
+  if (!visit.minutes_file_path.empty()) {
+    NoteMinutesReturned(visit.minutes_file_path, visit.minutes_written_back);
   } else {
-    NoteMinutesReturned(visit.minutes_file_path, TimeBalance());
+    NoteNoWriteBack(visit.refused_at_start ? "refused at the start" : "no file the host reads");
   }
   if (visit.minutes_not_covered != 0) {
     LogEvent("the minute bank of " + visit.minutes_file_path + " could not take " +

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -252,19 +254,40 @@ TEST(DoorSysMinutes, AnEmptyMinuteBankTakesNoBetAndTheVisitGoesOn) {
   EXPECT_EQ(door.DropFile("DOOR.SYS"), SettledDoorSys(lines, 60, 0));
 }
 
-TEST(DoorSysMinutes, AThirtyOneLineFileGetsNoMinuteBank) {
+struct ShortFormCase : host::Labelled {
+  size_t padded_to;  // lines in all, those after 31 empty
+};
+
+class ThirtyOneLines : public ::testing::TestWithParam<ShortFormCase> {};
+
+// The first DOOR.SYS form, as written and as Synchronet pads it with empty
+// lines to 52: no alias, no minute bank, the loss in lines 18 and 19.
+TEST_P(ThirtyOneLines, HaveNoMinuteBank) {
   Door door;
-  SetUpDoor(door);
+  Board board;
+  board.win_ratio = "0";
+  board.second_ratio = "0";
+  SetUpDoor(door, board);
   std::vector<std::string> lines = host::DoorSysLines(1, 1, 60, 25);
   lines.resize(31);
+  lines.resize(GetParam().padded_to);
   HandOver(door, "door.sys", host::TextFile(lines));
   door.Start();
-  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
-  // A short file has no alias line: the caller is known by his name.
+  // No alias line: the caller is known by his name.
+  ASSERT_TRUE(host::ReachMenu(door, "Fido")) << door.Describe();
   EXPECT_TRUE(door.WaitForSysop("User : Ann Real")) << door.Describe();
+  PlayRace(door, 5);
   QuitAndEnd(door);
+  lines[17] = "3300";
+  lines[18] = "55";
   EXPECT_EQ(door.DropFile("door.sys"), host::TextFile(lines));
+  EXPECT_EQ(door.DoorFile("ZARVO.LOG").find("minute bank"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(DoorSysMinutes, ThirtyOneLines,
+                         ::testing::Values(ShortFormCase{{"AsWritten"}, 31},
+                                           ShortFormCase{{"PaddedToFiftyTwo"}, 52}),
+                         host::CaseName());
 
 TEST(DoorSysMinutes, ADoorSysGoneAtTheEndIsAFileErrorThatSavesNothing) {
   Door door;
@@ -338,6 +361,120 @@ TEST(ModUserFile, OneThatCannotBeWrittenStopsNoOtherSave) {
   EXPECT_NE(log.find("minutes not returned: no file the host reads"), std::string::npos) << log;
 }
 
+// --- Hosts that write comm type 0 for remote callers -------------------------
+
+// WWIV's DOOR32.SYS: comm type 0 for every caller, the caller's socket on
+// line 2, its own name on line 4 and the time left in seconds on line 9.
+std::vector<std::string> WwivDoor32(int handle) {
+  std::vector<std::string> lines = host::Door32Lines(0, handle, 1, std::to_string(60 * 60 - 1));
+  lines[2] = "115200";
+  lines[3] = "WWIV 5.9.0";
+  return lines;
+}
+
+struct RemoteCase : host::Labelled {
+  int handle;
+  host::Line line;
+  int line_descriptor;
+};
+
+class RemoteCallers : public ::testing::TestWithParam<RemoteCase> {};
+
+TEST_P(RemoteCallers, PlayOnTheirLineWithRemote) {
+  const RemoteCase& test = GetParam();
+  Door door;
+  Board board;
+  board.win_ratio = "0";
+  board.second_ratio = "0";
+  SetUpDoor(door, board);
+  HandOver(door, "door32.sys", host::TextFile(WwivDoor32(test.handle), "\n"));
+  StartOptions options;
+  options.line = test.line;
+  options.line_descriptor = test.line_descriptor;
+  options.sysop = host::Sysop::kNone;
+  options.extra_arguments = {"--remote"};
+  door.Start(options);
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  door.Send("p");
+  ASSERT_TRUE(door.WaitForCaller("You currently have 59 minutes left!")) << door.Describe();
+  door.Send("5\r1a");
+  ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
+  PlayRace(door, 5);
+  QuitAndEnd(door);
+  const std::string log = door.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find("visit start: Ann Caller, 59 minutes left, COM1 at 115200 baud, drop files " +
+                     door.drop_directory() + "/door32.sys\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(door.DropFile("MODUSER.DAT"), ModUser(-5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wwiv, RemoteCallers,
+    ::testing::Values(RemoteCase{{"TheSocketOnLineTwo"}, 5, host::Line::kSocket, 5},
+                      RemoteCase{{"NoHandleStandardIo"}, -1, host::Line::kSocket, 0},
+                      RemoteCase{{"AClosedHandleStandardIoOnAPty"}, 9, host::Line::kPty, 0}),
+    host::CaseName());
+
+struct UnusableCase : host::Labelled {
+  const char* file;  // a drop file that says local operation
+  std::string bytes;
+  host::Line line;
+  std::string term;
+  const char* why;
+};
+
+class LocalWithoutATerminal : public ::testing::TestWithParam<UnusableCase> {};
+
+// A visit the drop file calls local, where no sysop's view can be drawn,
+// stops at once saying why and what a host that means a remote caller needs.
+TEST_P(LocalWithoutATerminal, StopsSayingWhyAndHow) {
+  const UnusableCase& test = GetParam();
+  Door door;
+  door.RemoveDropFile("DORINFO1.DEF");
+  door.WriteDropFile(test.file, test.bytes);
+  const std::string exit_info = door.DropFile("EXITINFO.BBS");
+  StartOptions options;
+  options.line = test.line;
+  options.sysop = test.line == host::Line::kLocal ? host::Sysop::kTerminal : host::Sysop::kNone;
+  options.term = test.term;
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(5000), 66) << door.Describe();
+  EXPECT_NE(door.error_output.find("Zarvo Error: the drop file says local operation, but " +
+                                   std::string(test.why) + "."),
+            std::string::npos)
+      << door.error_output;
+  EXPECT_NE(door.error_output.find("run zarvo --remote"), std::string::npos) << door.error_output;
+  EXPECT_TRUE(door.line_bytes.empty());
+  EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);
+  EXPECT_FALSE(door.DoorFileExists("ZARVO.NAM"));
+  EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
+  EXPECT_NE(door.DoorFile("ZARVO.LOG").find("stopped at start-up, exit code 66"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, LocalWithoutATerminal,
+                         ::testing::Values(UnusableCase{{"Com0WithoutTerm"},
+                                                        "DORINFO1.DEF",
+                                                        host::DorInfo(0, 1),
+                                                        host::Line::kLocal,
+                                                        "",
+                                                        "TERM is not set"},
+                                           UnusableCase{
+                                               {"Com0WithAnUnknownTerm"},
+                                               "DORINFO1.DEF",
+                                               host::DorInfo(0, 1),
+                                               host::Line::kLocal,
+                                               "vt9999x",
+                                               "TERM=vt9999x names no terminal type known here"},
+                                           UnusableCase{{"WwivCommTypeZeroOnASocket"},
+                                                        "DOOR32.SYS",
+                                                        host::TextFile(WwivDoor32(-1)),
+                                                        host::Line::kSocket,
+                                                        "xterm-256color",
+                                                        "there is no terminal to draw on"}),
+                         host::CaseName());
+
 // --- DORINFOn.DEF alone ------------------------------------------------------
 
 TEST(DorInfoAlone, DorInfo2AsEnigmaWritesItOnAPty) {
@@ -377,28 +514,166 @@ TEST(DorInfoAlone, DorInfo1WithoutExitInfoIsAVisitToo) {
   EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("ANN CALLER", 999));
 }
 
-TEST(DropFileOrder, ThePairComesFirstAndDoor32BeforeDoorSys) {
+// --- The drop file of this visit ---------------------------------------------
+
+// The file's time set `seconds` back from now, as a host that wrote it then
+// left it.
+void WrittenAgo(Door& door, const std::string& name, int seconds) {
+  const std::string path = door.drop_directory() + "/" + name;
+  std::filesystem::last_write_time(
+      path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
+}
+
+// Bob's DOOR32.SYS or DOOR.SYS, left by another door's visit.
+std::string BobsDoor32() {
+  std::vector<std::string> lines = host::Door32Lines(2, 0, 1, "546");
+  lines[5] = "Robert Stale";
+  lines[6] = "Bob Stale";
+  return host::TextFile(lines);
+}
+std::string BobsDoorSys() {
+  std::vector<std::string> lines = host::DoorSysLines(1, 1, 546, 99);
+  lines[9] = "Robert Stale";
+  lines[35] = "Bob Stale";
+  return host::TextFile(lines);
+}
+
+struct NewestCase : host::Labelled {
+  std::vector<std::pair<std::string, int>> ages;  // a drop file and its age in seconds
+  const char* taken;                              // the file Ann's visit is read from
+  const char* argument;                           // a drop file named; nullptr for the directory
+};
+
+class NewestDropFile : public ::testing::TestWithParam<NewestCase> {};
+
+// The caller is whoever the file written last (or named) says; the others
+// are left as they are and named in the log as passed over.
+TEST_P(NewestDropFile, IsTheVisitsAndTheOthersArePassedOver) {
+  const NewestCase& test = GetParam();
+  Door door;
+  Board board;
+  board.win_ratio = "0";  // whatever the dog does, the bet is gone
+  board.second_ratio = "0";
+  SetUpDoor(door, board);
+  door.RemoveDropFile("DORINFO1.DEF");
+  door.RemoveDropFile("EXITINFO.BBS");
+  const std::string ann_door_sys = host::TextFile(host::DoorSysLines(1, 1, 60, 25));
+  const std::string ann_door32 = host::TextFile(host::Door32Lines(2, 0));
+  std::map<std::string, std::string> written;
+  for (const auto& [name, age] : test.ages) {
+    const bool ann =
+        name == test.taken || (std::string(test.taken) == "DORINFO1.DEF" && name == "EXITINFO.BBS");
+    if (name == "DOOR.SYS") written[name] = ann ? ann_door_sys : BobsDoorSys();
+    if (name == "DOOR32.SYS") written[name] = ann ? ann_door32 : BobsDoor32();
+    if (name == "DORINFO1.DEF") written[name] = host::DorInfo(1, 1);
+    if (name == "EXITINFO.BBS") {
+      host::Caller bob;
+      bob.name = "Bob Stale";
+      written[name] = host::ExitInfo(ann ? host::Caller{} : bob);
+    }
+    door.WriteDropFile(name, written[name]);
+    WrittenAgo(door, name, age);
+  }
+  StartOptions options;
+  if (test.argument != nullptr) {
+    options.drop_argument = false;
+    options.extra_arguments = {door.drop_directory() + "/" + test.argument};
+  }
+  door.Start(options);
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  EXPECT_TRUE(door.WaitForSysop("User : Ann Caller")) << door.Describe();
+  PlayRace(door, 5);
+  QuitAndEnd(door);
+  const std::string log = door.DoorFile("ZARVO.LOG");
+  const std::string drop = door.drop_directory() + "/";
+  const std::string taken = std::string(test.taken) == "DORINFO1.DEF"
+                                ? drop + "DORINFO1.DEF and " + drop + "EXITINFO.BBS"
+                                : drop + test.taken;
+  EXPECT_NE(log.find("visit start: Ann Caller, 60 minutes left, COM1 at 38400 baud, drop files " +
+                     taken + "\n"),
+            std::string::npos)
+      << log;
+  std::string passed_over;
+  for (const auto& [name, age] : test.ages) {
+    if (name == test.taken || (std::string(test.taken) == "DORINFO1.DEF" && name == "EXITINFO.BBS"))
+      continue;
+    EXPECT_EQ(door.DropFile(name), written[name]) << name;  // another door's file is left alone
+    passed_over += (passed_over.empty()      ? ""
+                    : name == "EXITINFO.BBS" ? " and "
+                                             : ", ") +
+                   drop + name;
+  }
+  if (test.argument == nullptr && !passed_over.empty()) {
+    EXPECT_NE(log.find("other drop files passed over: " + passed_over + "\n"), std::string::npos)
+        << log;
+  } else {
+    EXPECT_EQ(log.find("passed over"), std::string::npos) << log;
+  }
+  // Ann's lost race reached the file her host reads.
+  const std::string kind = test.taken;
+  EXPECT_EQ(std::filesystem::exists(drop + "MODUSER.DAT"), kind == "DOOR32.SYS");
+  if (kind == "DOOR32.SYS") {
+    EXPECT_EQ(door.DropFile("MODUSER.DAT"), ModUser(-5));
+  }
+  if (kind == "DOOR.SYS") {
+    std::vector<std::string> lines = host::DoorSysLines(1, 1, 60, 25);
+    lines[17] = "3300";
+    lines[18] = "55";
+    lines[41] = "20";
+    EXPECT_EQ(door.DropFile("DOOR.SYS"), host::TextFile(lines));
+  }
+  if (kind == "DORINFO1.DEF") {
+    EXPECT_EQ(host::Word(door.DropFile("EXITINFO.BBS"), 435), 55);
+    EXPECT_EQ(host::Word(door.DropFile("EXITINFO.BBS"), 387), 20);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, NewestDropFile,
+    ::testing::Values(NewestCase{{"StaleDoor32BesideAFreshDoorSys"},
+                                 {{"DOOR32.SYS", 3600}, {"DOOR.SYS", 0}},
+                                 "DOOR.SYS",
+                                 nullptr},
+                      NewestCase{{"StaleDoorSysBesideAFreshDoor32"},
+                                 {{"DOOR.SYS", 600}, {"DOOR32.SYS", 1}},
+                                 "DOOR32.SYS",
+                                 nullptr},
+                      NewestCase{{"AStalePairBesideAFreshDoorSys"},
+                                 {{"DORINFO1.DEF", 90}, {"EXITINFO.BBS", 5}, {"DOOR.SYS", 2}},
+                                 "DOOR.SYS",
+                                 nullptr},
+                      NewestCase{{"ThePairByItsDorInfo"},
+                                 {{"DOOR32.SYS", 50}, {"DORINFO1.DEF", 10}, {"EXITINFO.BBS", 100}},
+                                 "DORINFO1.DEF",
+                                 nullptr},
+                      NewestCase{{"WrittenTogetherDoor32BeforeDoorSys"},
+                                 {{"DOOR.SYS", 30}, {"DOOR32.SYS", 30}},
+                                 "DOOR32.SYS",
+                                 nullptr},
+                      NewestCase{{"TheNamedFileOverANewerOne"},
+                                 {{"DOOR.SYS", 3600}, {"DOOR32.SYS", 0}},
+                                 "DOOR.SYS",
+                                 "DOOR.SYS"},
+                      NewestCase{{"ANamedDorInfo1PairsWithItsExitInfo"},
+                                 {{"DOOR32.SYS", 0}, {"DORINFO1.DEF", 60}, {"EXITINFO.BBS", 60}},
+                                 "DORINFO1.DEF",
+                                 "DORINFO1.DEF"}),
+    host::CaseName());
+
+TEST(NamedDropFile, ThatIsNotThereIsNotFoundAndNothingElseIsTaken) {
   Door door;
   SetUpDoor(door);
   door.WriteDropFile("DOOR32.SYS", host::TextFile(host::Door32Lines(2, 0)));
-  door.WriteDropFile("DOOR.SYS", host::TextFile(host::DoorSysLines(1, 1, 60, 25)));
-  const std::string exit_info = door.DropFile("EXITINFO.BBS");
-  door.Start();
-  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
-  QuitAndEnd(door, "RemoteAccess");
-  EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);  // the same two minute counts
+  StartOptions options;
+  options.drop_argument = false;
+  options.extra_arguments = {door.drop_directory() + "/DOOR.SYS"};
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_TRUE(
+      door.sysop.Contains("■ Zarvo Error: " + door.drop_directory() + "/DOOR.SYS not found!"))
+      << door.Describe();
+  EXPECT_TRUE(door.line_bytes.empty());
   EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
-
-  Door second;
-  SetUpDoor(second);
-  const std::string door_sys = host::TextFile(host::DoorSysLines(1, 1, 60, 25));
-  HandOver(second, "DOOR.SYS", door_sys);
-  second.WriteDropFile("DOOR32.SYS", host::TextFile(host::Door32Lines(2, 0)));
-  second.Start();
-  ASSERT_TRUE(host::ReachMenu(second)) << second.Describe();
-  QuitAndEnd(second);
-  EXPECT_EQ(second.DropFile("DOOR.SYS"), door_sys);
-  EXPECT_EQ(second.DropFile("MODUSER.DAT"), ModUser(0));
 }
 
 // --- Clamped and bad values ------------------------------------------------
@@ -410,7 +685,10 @@ struct ClampCase : host::Labelled {
 
 class ClampedMinutes : public ::testing::TestWithParam<ClampCase> {};
 
-TEST_P(ClampedMinutes, NeverAHugeBalance) {
+// The caller plays with no more than a day and no less than nothing; a
+// visit that wins and loses nothing, or is refused, leaves the host's file
+// as it wrote it.
+TEST_P(ClampedMinutes, NeverAHugeBalanceAndTheHostsValueKept) {
   const ClampCase& test = GetParam();
   Door door;
   SetUpDoor(door);
@@ -423,27 +701,99 @@ TEST_P(ClampedMinutes, NeverAHugeBalance) {
         << door.Describe();
     door.Send(" ");
     ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+    const std::string log = door.DoorFile("ZARVO.LOG");
+    EXPECT_NE(log.find("visit end: quit, minutes not returned: refused at the start"),
+              std::string::npos)
+        << log;
   } else {
     ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+    door.Send("p");
+    ASSERT_TRUE(
+        door.WaitForCaller("You currently have " + std::to_string(test.held) + " minutes left!"))
+        << door.Describe();
+    door.Send("5\r1a");  // a bet, then the abort that gives it back
+    ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
     QuitAndEnd(door);
   }
-  lines[17] = std::to_string(test.held * 60);
-  lines[18] = std::to_string(test.held);
   EXPECT_EQ(door.DropFile("DOOR.SYS"), host::TextFile(lines));
+  EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
 }
 
 INSTANTIATE_TEST_SUITE_P(MinutesLeft, ClampedMinutes,
                          ::testing::Values(ClampCase{{"ADayAtMost"}, "99999", 1440},
-                                           ClampCase{{"NoneBelowNothing"}, "-30", 0},
+                                           ClampCase{{"NoneBelowNothing"}, "-5", 0},
                                            ClampCase{
                                                {"AbsurdlyLong"}, "123456789012345678901", 1440}),
                          host::CaseName());
+
+struct HostMinutesCase : host::Labelled {
+  const char* file;  // DOOR.SYS or EXITINFO.BBS
+  int16_t minutes_left;
+  int shown;         // what the caller plays with
+  int minutes_back;  // what the host reads back after a loss of 5
+};
+
+class HostMinutesBack : public ::testing::TestWithParam<HostMinutesCase> {};
+
+// The host's own value comes back changed by exactly the loss, whatever the
+// door held it to for play.
+TEST_P(HostMinutesBack, AreTheHostsValuePlusTheNet) {
+  const HostMinutesCase& test = GetParam();
+  Door door;
+  Board board;
+  board.win_ratio = "0";
+  board.second_ratio = "0";
+  SetUpDoor(door, board);
+  std::vector<std::string> lines = host::DoorSysLines(1, 1, test.minutes_left, 25);
+  host::Caller caller;
+  caller.minutes_left = test.minutes_left;
+  caller.minutes_used = 30;
+  const std::string exit_info = host::ExitInfo(caller);
+  if (std::string(test.file) == "DOOR.SYS") {
+    HandOver(door, "DOOR.SYS", host::TextFile(lines));
+  } else {
+    door.WriteDropFile("EXITINFO.BBS", exit_info);
+  }
+  door.Start();
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  PlayRace(door, 5);
+  QuitAndEnd(door);
+  if (std::string(test.file) == "DOOR.SYS") {
+    lines[17] = std::to_string(test.minutes_back * 60);
+    lines[18] = std::to_string(test.minutes_back);
+    lines[41] = "20";
+    EXPECT_EQ(door.DropFile("DOOR.SYS"), host::TextFile(lines));
+  } else {
+    std::string expected = exit_info;
+    expected[435] = static_cast<char>(test.minutes_back & 0xFF);
+    expected[436] = static_cast<char>(test.minutes_back >> 8);
+    expected[387] = 35;
+    EXPECT_EQ(door.DropFile("EXITINFO.BBS"), expected);
+  }
+  const std::string log = door.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find(", pay-off 0, balance " + std::to_string(test.shown - 5) + " minutes"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(std::to_string(test.minutes_back) + " minutes left (-5) written back to"),
+            std::string::npos)
+      << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, HostMinutesBack,
+    ::testing::Values(HostMinutesCase{{"DoorSysOfTwoThousand"}, "DOOR.SYS", 2000, 1440, 1995},
+                      HostMinutesCase{{"DoorSysOfADay"}, "DOOR.SYS", 1440, 1440, 1435},
+                      HostMinutesCase{
+                          {"ExitInfoOfFiveThousand"}, "EXITINFO.BBS", 5000, 1440, 4995}),
+    host::CaseName());
 
 struct BadCase : host::Labelled {
   const char* file;
   std::string bytes;
   int exit_code;
   int line;
+  // What the message says in place of the code's words, or empty.
+  std::string reason = "";
 };
 
 class HostDropFileFaults : public ::testing::TestWithParam<BadCase> {};
@@ -457,8 +807,12 @@ TEST_P(HostDropFileFaults, StopNamingTheFileAndLineAndTouchNothing) {
   options.sysop = host::Sysop::kNone;
   door.Start(options);
   ASSERT_EQ(door.WaitForExit(), test.exit_code) << door.Describe();
-  const std::string named =
-      door.drop_directory() + "/" + test.file + " line " + std::to_string(test.line);
+  const std::string path = door.drop_directory() + "/" + test.file;
+  const std::string line = std::to_string(test.line);
+  const std::string named = test.reason == "too long" ? "(line " + line + " is too long) on " + path
+                            : test.reason.empty()
+                                ? path + " line " + line
+                                : "(" + test.reason + ") on " + path + " line " + line;
   EXPECT_NE(door.error_output.find(named), std::string::npos) << door.error_output;
   EXPECT_TRUE(door.line_bytes.empty());
   EXPECT_EQ(door.DropFile(test.file), test.bytes);
@@ -466,9 +820,12 @@ TEST_P(HostDropFileFaults, StopNamingTheFileAndLineAndTouchNothing) {
   EXPECT_FALSE(door.DoorFileExists("ZARVO.LFT"));
 }
 
-std::string Door32With(size_t line, const std::string& value, const char* end = "\r\n") {
+// DOOR32.SYS with one line's value, and the alias too when given.
+std::string Door32With(size_t line, const std::string& value, const char* end = "\r\n",
+                       const char* alias = nullptr) {
   std::vector<std::string> lines = host::Door32Lines(2, 0);
   lines[line - 1] = value;
+  if (alias != nullptr) lines[6] = alias;
   return host::TextFile(lines, end);
 }
 
@@ -524,7 +881,25 @@ INSTANTIATE_TEST_SUITE_P(
                 host::TextFile({"BBS", "S", "O", "COM1", "2400", "0", "ANN", "C", "", "1", "30",
                                 "many"}),
                 106,
-                12}),
+                12},
+        BadCase{{"DorInfoFirstNameTooLong"},
+                "DORINFO3.DEF",
+                host::TextFile({"BBS", "S", "O", "COM1", "2400", "0", std::string(300, 'A'), "C",
+                                "", "1", "30", "60"}),
+                100,
+                7,
+                "too long"},
+        BadCase{{"Door32NamesOfControlBytesOnly"},
+                "DOOR32.SYS",
+                Door32With(6, "\x01\x1b", "\r\n", "\x01\x1b"),
+                100,
+                6,
+                "no caller name"},
+        BadCase{{"DoorSysLineFortyTwoOfBlanksAndAWord"},
+                "DOOR.SYS",
+                DoorSysWith(42, "  x  "),
+                106,
+                42}),
     host::CaseName());
 
 // --- A multi-node board without USERON.BBS ---------------------------------

@@ -241,9 +241,9 @@ void Door::Start(const StartOptions& options) {
   std::string asan_options = "ASAN_OPTIONS=verify_asan_link_order=0:abort_on_error=0";
   // LeakSanitizer cannot work under a tracer.
   if (!options.wrapper.empty()) asan_options += ":detect_leaks=0";
-  std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8",
-                                          "PATH=/usr/bin:/bin", asan_options,
+  std::vector<std::string> environment = {"LANG=C.UTF-8", "PATH=/usr/bin:/bin", asan_options,
                                           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
+  if (!options.term.empty()) environment.push_back("TERM=" + options.term);
   // The preloads and the clock are the program's own, not its wrapper's.
   std::vector<std::string> own = options.extra_environment;
   std::string preload;
@@ -326,7 +326,9 @@ void Door::Start(const StartOptions& options) {
                    static_cast<rlim_t>(options.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (chdir(door_directory_.c_str()) != 0) _exit(127);
+    const std::string& start_in =
+        options.working_directory.empty() ? door_directory_ : options.working_directory;
+    if (chdir(start_in.c_str()) != 0) _exit(127);
     if (options.user >= 0) {
       const auto id = static_cast<uid_t>(options.user);
       if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(126);

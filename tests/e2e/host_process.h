@@ -83,6 +83,10 @@ struct StartOptions {
   // on it, as a sysop starts one by hand; the shell leads the terminal's
   // session and passes its hang-up on to the door. pid() is the door's.
   bool from_shell = false;
+  // The program's TERM; empty: none at all, as under a BBS started as a daemon.
+  std::string term = "xterm-256color";
+  // Where the program starts; empty: the door directory.
+  std::string working_directory;
   int user = -1;              // a user and group id to run as; -1 for the host's own
   int line_buffer_bytes = 0;  // SO_SNDBUF of the door's end of a socket line; 0 as is
 };

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,58 @@ INSTANTIATE_TEST_SUITE_P(
                       SettlementCase{{"BbsOwnedDropDirectory"}, BbsOwnedDropDirectory},
                       SettlementCase{{"SymlinkedExitInfo"}, SymlinkedExitInfo}),
     host::CaseName());
+
+// EXITINFO.BBS's two words are settled in one positioned write: a kill at
+// that write leaves both as the BBS wrote them, and there is no second write
+// at which a kill could leave one settled and not the other.
+struct OneWriteCase : host::Labelled {
+  int killed_at;  // the write of EXITINFO.BBS a kill meets; 0: traced, no kill
+  bool settled;
+};
+
+class ExitInfoSettledOnce : public ::testing::TestWithParam<OneWriteCase> {};
+
+TEST_P(ExitInfoSettledOnce, BothWordsOrNeither) {
+  const OneWriteCase& test = GetParam();
+  Door door;
+  PrepareAnn(door);
+  const std::string exit_info = door.drop_directory() + "/EXITINFO.BBS";
+  const std::string trace = fs::path(door.drop_directory()).parent_path().string() + "/trace";
+  StartOptions options;
+  options.wrapper = {"/usr/bin/strace", "-qq", "--seccomp-bpf",       "-o", trace, "-P",
+                     exit_info,         "-e",  "trace=pwrite64,fsync"};
+  if (test.killed_at > 0) {
+    options.wrapper.insert(options.wrapper.end(), {"-e", "inject=pwrite64:signal=KILL:when=" +
+                                                             std::to_string(test.killed_at)});
+  }
+  door.Start(options);
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  LoseARace(door);
+  ASSERT_TRUE(host::QuitFromMenu(door)) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), test.settled ? 0 : 1000 + SIGKILL) << door.Describe();
+  const std::string before = host::ExitInfo(Caller{});
+  if (test.settled) {
+    ExpectOneLostRaceSaved(door, before, door.DropFile("EXITINFO.BBS"));
+  } else {
+    EXPECT_EQ(door.DropFile("EXITINFO.BBS"), before);
+  }
+  if (test.killed_at > 0) return;
+  // One write from the minutes used (offset 387) to the end of the minutes
+  // left (436), then one fsync.
+  std::ifstream in(trace);
+  std::vector<std::string> calls;
+  for (std::string line; std::getline(in, line);) calls.push_back(line);
+  ASSERT_EQ(calls.size(), 2u) << trace;
+  EXPECT_TRUE(std::regex_match(calls[0], std::regex(R"(pwrite64\(\d+, ".*"\.*, 50, 387\) = 50)")))
+      << calls[0];
+  EXPECT_TRUE(std::regex_match(calls[1], std::regex(R"(fsync\(\d+\) += 0)"))) << calls[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Saving, ExitInfoSettledOnce,
+                         ::testing::Values(OneWriteCase{{"OneWriteAndOneFsync"}, 0, true},
+                                           OneWriteCase{{"KilledAtTheWrite"}, 1, false},
+                                           OneWriteCase{{"NoSecondWriteToBeKilledAt"}, 2, true}),
+                         host::CaseName());
 
 TEST(TemporaryFiles, AKilledDoorsAreRemovedAtTheNextStartThoseInUseAreKept) {
   Door door;

@@ -2,7 +2,12 @@
 // the daily reset and the three refusals.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/e2e/host.h"
@@ -397,6 +402,173 @@ TEST(DropFiles, NoArgumentOrADotTakesThemFromTheDoorDirectory) {
     ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
     EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Here Caller", 10));
   }
+}
+
+// --- Stops at the drop files --------------------------------------------------
+
+constexpr int kOtherUser = 65534;  // nobody
+
+std::vector<std::string> Names(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct DropStopCase : host::Labelled {
+  void (*prepare)(Door& door, StartOptions* options);
+  int exit_code;
+  const char* file;     // the drop file the message names
+  std::string message;  // what the message says of it
+};
+
+class DropFileStops : public ::testing::TestWithParam<DropStopCase> {};
+
+// A start the drop files stop says which file and why, and leaves the door
+// directory as it found it but for the log's lines.
+TEST_P(DropFileStops, NameTheFileAndLeaveTheDoorDirectoryAsItWas) {
+  const DropStopCase& test = GetParam();
+  Door door;
+  StartOptions options;
+  test.prepare(door, &options);
+  const std::vector<std::string> drop_before = Names(door.drop_directory());
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(), test.exit_code) << door.Describe();
+  const std::string path = door.drop_directory() + "/" + test.file;
+  const std::string shown = test.exit_code == 0
+                                ? "■ Zarvo Error: " + path + " not found!"
+                                : "■ Zarvo Error: file error " + std::to_string(test.exit_code) +
+                                      " (" + test.message + ") on " + path;
+  EXPECT_TRUE(door.sysop.Contains(shown)) << shown << "\n" << door.Describe();
+  EXPECT_TRUE(door.line_bytes.empty());
+  EXPECT_EQ(Names(door.door_directory()), (std::vector<std::string>{"ZARVO.CFG", "ZARVO.LOG"}));
+  EXPECT_EQ(Names(door.drop_directory()), drop_before);
+}
+
+void NoDropFile(Door& door, StartOptions*) {
+  door.RemoveDropFile("DORINFO1.DEF");
+  door.RemoveDropFile("EXITINFO.BBS");
+}
+
+void ExitInfoLinkToNowhere(Door& door, StartOptions*) {
+  door.RemoveDropFile("EXITINFO.BBS");
+  symlink("/nonexistent/EXITINFO.BBS", (door.drop_directory() + "/EXITINFO.BBS").c_str());
+}
+
+void ExitInfoLinkLoop(Door& door, StartOptions*) {
+  door.RemoveDropFile("EXITINFO.BBS");
+  symlink("EXITINFO.BBS", (door.drop_directory() + "/EXITINFO.BBS").c_str());
+}
+
+// Mode 600 of the BBS's user: the door, another user, cannot read it.
+void ExitInfoOfAnotherUser(Door& door, StartOptions* options) {
+  const std::string exit_info = door.drop_directory() + "/EXITINFO.BBS";
+  if (geteuid() != 0) {
+    chmod(exit_info.c_str(), 0);  // not even its owner reads it
+    return;
+  }
+  const std::string base = std::filesystem::path(door.door_directory()).parent_path().string();
+  chmod(base.c_str(), 0711);
+  chmod(door.drop_directory().c_str(), 0755);
+  chmod((door.drop_directory() + "/DORINFO1.DEF").c_str(), 0644);
+  chmod(exit_info.c_str(), 0600);
+  chown(door.door_directory().c_str(), kOtherUser, kOtherUser);
+  chown((door.door_directory() + "/ZARVO.CFG").c_str(), kOtherUser, kOtherUser);
+  options->user = kOtherUser;
+}
+
+void DorInfoLineTooLong(Door& door, StartOptions*) {
+  door.WriteDropFile("DORINFO1.DEF", DorInfoWith(6, std::string(300, 'A')));
+}
+
+void DorInfoPortNoNumber(Door& door, StartOptions*) {
+  door.WriteDropFile("DORINFO1.DEF", DorInfoWith(3, "COMX"));
+}
+
+void ExitInfoNameOfControlBytes(Door& door, StartOptions*) {
+  Caller caller;
+  caller.name = "\x01\x1b";
+  door.WriteDropFile("EXITINFO.BBS", host::ExitInfo(caller));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FreshDoorDirectory, DropFileStops,
+    ::testing::Values(
+        DropStopCase{{"NoDropFileAtAll"}, NoDropFile, 0, "DORINFO1.DEF", ""},
+        DropStopCase{{"ExitInfoALinkToNowhere"},
+                     ExitInfoLinkToNowhere,
+                     5,
+                     "EXITINFO.BBS",
+                     "file access denied"},
+        DropStopCase{
+            {"ExitInfoALoopOfLinks"}, ExitInfoLinkLoop, 5, "EXITINFO.BBS", "file access denied"},
+        DropStopCase{{"ExitInfoOfAnotherUser"},
+                     ExitInfoOfAnotherUser,
+                     5,
+                     "EXITINFO.BBS",
+                     "file access denied"},
+        DropStopCase{{"DorInfoFirstNameTooLong"},
+                     DorInfoLineTooLong,
+                     100,
+                     "DORINFO1.DEF",
+                     "line 7 is too long"},
+        DropStopCase{{"DorInfoPortNoNumber"},
+                     DorInfoPortNoNumber,
+                     106,
+                     "DORINFO1.DEF line 4",
+                     "invalid numeric format"},
+        DropStopCase{{"ExitInfoNameOfControlBytes"},
+                     ExitInfoNameOfControlBytes,
+                     100,
+                     "EXITINFO.BBS",
+                     "no caller name"}),
+    host::CaseName());
+
+struct PairLineEndCase : host::Labelled {
+  const char* line_end;
+};
+
+class PairLineEnds : public ::testing::TestWithParam<PairLineEndCase> {};
+
+TEST_P(PairLineEnds, AreAllReadWithExitInfo) {
+  Door door;
+  door.WriteDropFile("DORINFO1.DEF", host::DorInfo(1, 1, GetParam().line_end));
+  const std::string exit_info = door.DropFile("EXITINFO.BBS");
+  door.Start();
+  ASSERT_TRUE(host::QuitFromMenu(door)) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.DropFile("EXITINFO.BBS"), exit_info);
+  EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Ann Caller", 10));
+  EXPECT_EQ(door.DoorFile("ZARVO.LOG").find("MODUSER.DAT"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(DropFiles, PairLineEnds,
+                         ::testing::Values(PairLineEndCase{{"CrOnly"}, "\r"},
+                                           PairLineEndCase{{"LfOnly"}, "\n"},
+                                           PairLineEndCase{{"CrLf"}, "\r\n"}),
+                         host::CaseName());
+
+// A name in EXITINFO.BBS that would clear the caller's screen, turn on
+// reverse video and ring his bell reaches every screen and file blanked.
+TEST(DropFiles, TheCallersNameNeverSteersAScreen) {
+  Door door;
+  Caller caller;
+  caller.name = "Ann\x1b[7m Cal\x07\x0cler";
+  door.WriteDropFile("EXITINFO.BBS", host::ExitInfo(caller));
+  door.Start();
+  ASSERT_TRUE(door.WaitForSysop("User : Ann [7m Cal  ler")) << door.Describe();
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  door.Send("q");
+  ASSERT_TRUE(door.WaitForCaller("Final statistics for Ann [7m Cal  ler")) << door.Describe();
+  ASSERT_TRUE(door.WaitForCaller("   Press any key...")) << door.Describe();
+  door.Send("k");
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.line_bytes.find("Ann\x1b"), std::string::npos);
+  EXPECT_EQ(door.line_bytes.find("Cal\x07"), std::string::npos);
+  EXPECT_EQ(door.line_bytes.find("\x0cler"), std::string::npos);
+  EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Ann [7m Cal  ler", 10));
 }
 
 }  // namespace

@@ -340,16 +340,17 @@ TEST(VisitLog, ADogNameWithControlBytesStaysOnOneLine) {
   Door door;
   const std::string dog = "Re\x1b[2Jx\rY";
   StartKnownCaller(door, dog);
-  // The farewell sends the name as it is: its ESC [2J clears the caller's screen.
+  // The name is read with its control bytes blanked: no ESC [2J reaches a
+  // screen or a file.
   door.Send("q");
   ASSERT_TRUE(door.WaitForCaller("   Press any key...")) << door.Describe();
   door.Send("k");
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.line_bytes.find("Re\x1b"), std::string::npos);
   const std::string log = door.DoorFile("ZARVO.LOG");
   ExpectWholeLines(log);
-  // Each byte as its glyph, as the sysop's screen shows it.
-  EXPECT_TRUE(HasText(LogTexts(log), "node 1  dog: Re←[2Jx♪Y, ZARVO.NAM record 1")) << log;
-  EXPECT_NE(door.DoorFile("ZARVOTOP.ASC").find("Re?[2Jx?Y   "), std::string::npos)
+  EXPECT_TRUE(HasText(LogTexts(log), "node 1  dog: Re [2Jx Y, ZARVO.NAM record 1")) << log;
+  EXPECT_NE(door.DoorFile("ZARVOTOP.ASC").find("Re [2Jx Y   "), std::string::npos)
       << door.DoorFile("ZARVOTOP.ASC");
 }
 

@@ -349,10 +349,12 @@ TEST(PayOffs, AHugeRatioIsHeldAtTheSixteenBitLimit) {
   board.win_ratio = "999";
   board.second_ratio = "999";
   StartVisit(door, board);
+  // The caller plays with a day's minutes at most, and 33 at 999 is past
+  // the 16 bits.
   int losses = 0;
   RaceResult result;
   for (int race = 0; race < 20; ++race) {
-    result = PlayRace(door, 999, 4);
+    result = PlayRace(door, 33, 4);
     door.Send("k");
     if (result.pay_off >= 0) break;
     ++losses;
@@ -363,10 +365,10 @@ TEST(PayOffs, AHugeRatioIsHeldAtTheSixteenBitLimit) {
   ASSERT_TRUE(door.WaitForCaller("Press Any Key...")) << door.Describe();
   door.Send("k");
   Quit(door);
-  // Net minutes: the losses and the bet, then the pay-off held at 32767.
-  const int net = std::min(-999 * (losses + 1) + 32767, 32767);
-  const int used = std::max(999 * (losses + 1) - 32767, -32768);
-  ExpectMinutes(door, std::min(32000 + net, 32767), 15 + used);
+  // Net minutes: the losses and the bet, then the pay-off held at 32767;
+  // the BBS's 32000 and the net held at 32767 too.
+  const int net = -33 * (losses + 1) + 32767;
+  ExpectMinutes(door, std::min(32000 + net, 32767), 15 - net);
 }
 
 TEST(CarrierLoss, MidRaceCostsTheBetAndCountsTheRace) {

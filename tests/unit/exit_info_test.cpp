@@ -19,16 +19,19 @@ struct LayoutCase {
   size_t left_offset;
 };
 
-class ExitInfoSettlement : public ::testing::TestWithParam<LayoutCase> {
- protected:
-  void SetUp() override {
+// A drop directory of its own holding EXITINFO.BBS, and a fresh visit.
+class ExitInfoFile {
+ public:
+  ExitInfoFile() {
     std::string pattern = (std::filesystem::temp_directory_path() / "zarvo-unit-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
     directory_ = pattern;
     visit = VisitState{};
     visit.drop_directory = directory_ + "/";
   }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
+  ~ExitInfoFile() { std::filesystem::remove_all(directory_); }
+  ExitInfoFile(const ExitInfoFile&) = delete;
+  ExitInfoFile& operator=(const ExitInfoFile&) = delete;
 
   std::string Path() const { return directory_ + "/EXITINFO.BBS"; }
   void Write(const std::string& bytes) const { std::ofstream(Path(), std::ios::binary) << bytes; }
@@ -39,8 +42,11 @@ class ExitInfoSettlement : public ::testing::TestWithParam<LayoutCase> {
     return bytes.str();
   }
 
+ private:
   std::string directory_;
 };
+
+class ExitInfoSettlement : public ::testing::TestWithParam<LayoutCase>, protected ExitInfoFile {};
 
 TEST_P(ExitInfoSettlement, WritesOnlyTheTwoMinuteFields) {
   const LayoutCase& layout = GetParam();
@@ -87,6 +93,62 @@ TEST_F(ExitInfoSettlement, TheBbssCurrentBytesAreKept) {
   WriteWord(expected, 387, 45);
   WriteWord(expected, 435, 25);
   EXPECT_EQ(Read(), expected);
+}
+
+struct HostValueCase {
+  const char* label;
+  int16_t minutes_left;
+  int16_t minutes_used;
+  int net;
+  int16_t played;
+  int16_t left_back;
+  int16_t used_back;
+};
+
+class ExitInfoHostValues : public ::testing::TestWithParam<HostValueCase>,
+                           protected ExitInfoFile {};
+
+// The caller plays with 0 to 1440 minutes; the BBS gets its own words back
+// changed by the net, held at the 16-bit limits.
+TEST_P(ExitInfoHostValues, ComeBackChangedByTheNet) {
+  const HostValueCase& test = GetParam();
+  std::string bytes(476, 'a');
+  WriteWord(bytes, 387, static_cast<uint16_t>(test.minutes_used));
+  WriteWord(bytes, 435, static_cast<uint16_t>(test.minutes_left));
+  Write(bytes);
+  ReadExitInfo();
+  EXPECT_EQ(visit.minutes_left_at_entry, test.played) << test.label;
+  visit.net_minutes = static_cast<int16_t>(test.net);
+  visit.used_adjustment = static_cast<int16_t>(-test.net);
+  SaveExitInfo();
+  std::string expected = bytes;
+  WriteWord(expected, 387, static_cast<uint16_t>(test.used_back));
+  WriteWord(expected, 435, static_cast<uint16_t>(test.left_back));
+  EXPECT_EQ(Read(), expected) << test.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExitInfoHostValues,
+    ::testing::Values(HostValueCase{"more than a day", 5000, 40, -5, 1440, 4995, 45},
+                      HostValueCase{"a win", 5000, 40, 30, 1440, 5030, 10},
+                      HostValueCase{"below none", -20, 40, 0, 0, -20, 40},
+                      HostValueCase{"held at the top", 32760, -32760, 20, 1440, 32767, -32768}),
+    [](const auto& param_info) {
+      std::string name;
+      for (char byte : std::string(param_info.param.label)) {
+        if (isalnum(static_cast<unsigned char>(byte))) name += byte;
+      }
+      return name;
+    });
+
+TEST_F(ExitInfoSettlement, TheCallersNameIsDefused) {
+  std::string bytes(476, 'a');
+  const std::string name = "Ann\x1b[7m Cal\x07\x0cler";
+  bytes[241] = static_cast<char>(name.size());
+  bytes.replace(242, name.size(), name);
+  Write(bytes);
+  ReadExitInfo();
+  EXPECT_EQ(visit.caller_name, "Ann [7m Cal  ler");
 }
 
 }  // namespace

@@ -96,4 +96,11 @@ TEST_F(FileIoInDirectory, AReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(info.st_mode & 07777, 0604u);
 }
 
+TEST_F(FileIoInDirectory, AnAppendedLineIsOneLine) {
+  const std::string path = directory_ + "ZARVO.MAX";
+  ASSERT_EQ(common::AppendLine(path, "Ann Caller"), 0);
+  ASSERT_EQ(common::AppendLine(path, "Bob\r\nEve\rMal\n"), 0);
+  EXPECT_EQ(Read("ZARVO.MAX"), "Ann Caller\r\nBob  Eve Mal \r\n");
+}
+
 }  // namespace

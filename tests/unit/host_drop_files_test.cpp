@@ -251,6 +251,212 @@ TEST(DorInfo, NamesRatesAndGraphics) {
   EXPECT_FALSE(caller.ansi);
 }
 
+TEST(DoorSys, SynchronetsThirtyOneLinesPaddedToFiftyTwo) {
+  std::vector<std::string> lines = DoorSys(31);
+  lines.resize(52);  // lines 32 to 52 empty
+  for (const char* end : {"\r\n", "\n"}) {
+    HostCaller caller;
+    const DropFault fault = ParseDoorSys(Lines(lines, end), &caller);
+    ASSERT_EQ(fault.code, 0) << fault.line;
+    EXPECT_EQ(caller.name, "Ann Real");  // line 36 empty: no alias
+    EXPECT_FALSE(caller.has_minute_bank);
+    EXPECT_EQ(caller.minutes_left, 60);
+  }
+  // A bank of blanks is none either, but a word there is a fault.
+  std::vector<std::string> full = DoorSys();
+  full[41] = " \t ";
+  HostCaller caller;
+  ASSERT_EQ(ParseDoorSys(Lines(full), &caller).code, 0);
+  EXPECT_FALSE(caller.has_minute_bank);
+}
+
+struct HostMinutesCase {
+  const char* label;
+  const char* minutes;  // DOOR.SYS line 19
+  int16_t played;
+  long long host;
+};
+
+class DoorSysHostMinutes : public ::testing::TestWithParam<HostMinutesCase> {};
+
+// The caller plays with 0 to 1440 minutes; the host's own value is kept to
+// be written back changed by the net minutes.
+TEST_P(DoorSysHostMinutes, ArePlayedHeldAndKeptAsWritten) {
+  const HostMinutesCase& test = GetParam();
+  std::vector<std::string> lines = DoorSys();
+  lines[18] = test.minutes;
+  HostCaller caller;
+  ASSERT_EQ(ParseDoorSys(Lines(lines), &caller).code, 0) << test.label;
+  EXPECT_EQ(caller.minutes_left, test.played) << test.label;
+  EXPECT_EQ(caller.host_minutes_left, test.host) << test.label;
+  EXPECT_TRUE(caller.host_seconds_known);
+  EXPECT_EQ(caller.host_seconds_left, 3600);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoorSysHostMinutes,
+                         ::testing::Values(HostMinutesCase{"an hour", "60", 60, 60},
+                                           HostMinutesCase{"more than a day", "2000", 1440, 2000},
+                                           HostMinutesCase{"below none", "-5", 0, -5},
+                                           HostMinutesCase{"beyond any count",
+                                                           "123456789012345678901", 1440,
+                                                           999999999999999999}),
+                         LabelName());
+
+TEST(StatedRate, TheLogGetsTheRateAsWrittenTheStatusLineSixteenBits) {
+  std::vector<std::string> lines = Door32();
+  lines[2] = "115200";
+  HostCaller caller;
+  ASSERT_EQ(ParseDoor32(Lines(lines), &caller).code, 0);
+  EXPECT_EQ(caller.stated_baud_rate, 115200);
+  EXPECT_EQ(caller.baud_rate, 65535);
+}
+
+// Names from every drop file kind as hostile files hold them: control bytes
+// blanked before the blanks are trimmed, a name left empty refused.
+struct NameCase {
+  const char* label;
+  int file;  // 0 DOOR32.SYS (lines 6 real, 7 alias), 1 DOOR.SYS (10, 36), 2 DORINFO (7, 8)
+  std::string first;
+  std::string second;
+  std::string name;  // empty: refused, no caller name on the first name line
+};
+
+class DropFileNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(DropFileNames, AreCleanedOrRefused) {
+  const NameCase& test = GetParam();
+  std::vector<std::string> lines = test.file == 0   ? Door32()
+                                   : test.file == 1 ? DoorSys()
+                                                    : DorInfo();
+  const size_t first_line = test.file == 0 ? 6 : test.file == 1 ? 10 : 7;
+  const size_t second_line = test.file == 0 ? 7 : test.file == 1 ? 36 : 8;
+  lines[first_line - 1] = test.first;
+  lines[second_line - 1] = test.second;
+  HostCaller caller;
+  const std::string bytes = Lines(lines);
+  const DropFault fault = test.file == 0   ? ParseDoor32(bytes, &caller)
+                          : test.file == 1 ? ParseDoorSys(bytes, &caller)
+                                           : ParseDorInfo(bytes, 3, &caller);
+  if (test.name.empty()) {
+    EXPECT_EQ(fault.code, 100) << test.label;
+    EXPECT_EQ(fault.kind, DropFaultKind::kNoName) << test.label;
+    EXPECT_EQ(fault.line, static_cast<int>(first_line)) << test.label;
+    return;
+  }
+  ASSERT_EQ(fault.code, 0) << test.label;
+  EXPECT_EQ(caller.name, test.name) << test.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DropFileNames,
+    ::testing::Values(
+        NameCase{"door32 alias of SOH ESC is no alias", 0, "Ann Real", "\x01\x1b", "Ann Real"},
+        NameCase{"door32 SOH ESC for both", 0, "\x01\x1b", "\x01\x1b", ""},
+        NameCase{"door32 escapes and bells", 0, "Ann Real", "Ann\x1b[7m Cal\x07\x0cler",
+                 "Ann [7m Cal  ler"},
+        NameCase{"door32 a NUL and DEL round it", 0, "Ann Real", std::string("\0Ann\x7f", 5),
+                 "Ann"},
+        NameCase{"door32 cut after the trim", 0, "Ann Real", "\t  " + std::string(40, 'n'),
+                 std::string(35, 'n')},
+        NameCase{"doorsys tabs for both", 1, "\t\t", "\t", ""},
+        NameCase{"doorsys control bytes only as alias", 1, "Ann Real", "\x1b\x1b\x1b", "Ann Real"},
+        NameCase{"dorinfo SOH and ESC", 2, "\x01", "\x1b", ""},
+        NameCase{"dorinfo bell in the last name", 2, "ANN",
+                 "\x07"
+                 "CALLER",
+                 "ANN CALLER"}),
+    LabelName());
+
+struct LongLineCase {
+  const char* label;
+  int file;  // 0 DOOR32.SYS, 1 DOOR.SYS, 2 DORINFOn.DEF
+  size_t line;
+  size_t length;
+  int fault_line;  // 0: no fault
+};
+
+class LongLines : public ::testing::TestWithParam<LongLineCase> {};
+
+TEST_P(LongLines, AreTooLongAtTheirOwnLine) {
+  const LongLineCase& test = GetParam();
+  std::vector<std::string> lines = test.file == 0   ? Door32()
+                                   : test.file == 1 ? DoorSys()
+                                                    : DorInfo();
+  lines[test.line - 1] = std::string(test.length, 'w');
+  HostCaller caller;
+  const std::string bytes = Lines(lines);
+  const DropFault fault = test.file == 0   ? ParseDoor32(bytes, &caller)
+                          : test.file == 1 ? ParseDoorSys(bytes, &caller)
+                                           : ParseDorInfo(bytes, 2, &caller);
+  if (test.fault_line == 0) {
+    EXPECT_EQ(fault.code, 0) << test.label;
+    return;
+  }
+  EXPECT_EQ(fault.code, 100) << test.label;
+  EXPECT_EQ(fault.kind, DropFaultKind::kTooLong) << test.label;
+  EXPECT_EQ(fault.line, test.fault_line) << test.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongLines,
+    ::testing::Values(LongLineCase{"dorinfo first name of 300", 2, 7, 300, 7},
+                      LongLineCase{"dorinfo a line skipped but before one read", 2, 2, 300, 2},
+                      LongLineCase{"dorinfo at the bound", 2, 7, kDropLineLimit, 0},
+                      LongLineCase{"door32 bbs name", 0, 4, 256, 4},
+                      LongLineCase{"door32 a line longer than a whole drop file", 0, 1,
+                                   kDropFileLimit + 10, 1},
+                      LongLineCase{"doorsys after every line read", 1, 50, 5000, 0}),
+    LabelName());
+
+struct PairCase {
+  const char* label;
+  std::string bytes;
+  int code;
+  int line;
+  DropFaultKind kind;
+  int16_t port;
+};
+
+class PairDorInfo : public ::testing::TestWithParam<PairCase> {};
+
+// DORINFO1.DEF beside EXITINFO.BBS: port and graphics, from any line ends.
+TEST_P(PairDorInfo, PortAndGraphicsOrTheFaultsLine) {
+  const PairCase& test = GetParam();
+  int16_t port = 99;
+  bool ansi = false;
+  const DropFault fault = ParsePairDorInfo(test.bytes, &port, &ansi);
+  EXPECT_EQ(fault.code, test.code) << test.label;
+  EXPECT_EQ(fault.line, test.line) << test.label;
+  EXPECT_EQ(fault.kind, test.kind) << test.label;
+  if (test.code == 0) {
+    EXPECT_EQ(port, test.port) << test.label;
+    EXPECT_TRUE(ansi) << test.label;
+  }
+}
+
+std::vector<std::string> PairLines(size_t line, const std::string& value) {
+  std::vector<std::string> lines = DorInfo();
+  lines[line - 1] = value;
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PairDorInfo,
+    ::testing::Values(
+        PairCase{"cr line ends", Lines(DorInfo(), "\r"), 0, 0, DropFaultKind::kNone, 0},
+        PairCase{"lf line ends", Lines(DorInfo(), "\n"), 0, 0, DropFaultKind::kNone, 0},
+        PairCase{"com0 is local", Lines(PairLines(4, "COM0"), "\r"), 0, 0, DropFaultKind::kNone,
+                 -1},
+        PairCase{"port no number", Lines(PairLines(4, "COMX")), 106, 4, DropFaultKind::kNotANumber,
+                 0},
+        PairCase{"graphics no number", Lines(PairLines(10, "yes"), "\r"), 106, 10,
+                 DropFaultKind::kNotANumber, 0},
+        PairCase{"nine lines", Lines({"A", "B", "C", "COM1", "E", "F", "G", "H", "I"}), 100, 10,
+                 DropFaultKind::kMissingLine, 0},
+        PairCase{"first name too long", Lines(PairLines(7, std::string(9000, 'x'))), 100, 7,
+                 DropFaultKind::kTooLong, 0}),
+    LabelName());
+
 TEST(MinuteBank, NeverBelowNothing) {
   long not_covered = -1;
   EXPECT_EQ(MinuteBankAfter(25, 10, &not_covered), 35);
@@ -263,28 +469,66 @@ TEST(MinuteBank, NeverBelowNothing) {
   EXPECT_EQ(not_covered, 0);
 }
 
-TEST(SettleDoorSys, ChangesThreeLinesAndKeepsEveryOtherByte) {
+struct SettleCase {
+  const char* label;
+  const char* seconds;  // line 18
+  const char* minutes;  // line 19
+  const char* bank;     // line 42
+  int net;
+  long bank_after;
+  const char* seconds_back;
+  const char* minutes_back;
+  const char* bank_back;
+};
+
+class SettleDoorSysLines : public ::testing::TestWithParam<SettleCase> {};
+
+// The host's own values changed by the net minutes, never the door's held
+// balance; every other byte as it was, whatever the line ends.
+TEST_P(SettleDoorSysLines, TheHostsValuesChangedByTheNet) {
+  const SettleCase& test = GetParam();
   std::vector<std::string> lines = DoorSys();
+  lines[17] = test.seconds;
+  lines[18] = test.minutes;
+  lines[41] = test.bank;
   std::string bytes;
   for (size_t index = 0; index < lines.size(); ++index) {
     bytes += lines[index] + (index % 3 == 0 ? "\r\n" : index % 3 == 1 ? "\n" : "\r");
   }
+  HostCaller at_entry;
+  ASSERT_EQ(ParseDoorSys(bytes, &at_entry).code, 0) << test.label;
   std::string settled;
-  ASSERT_EQ(SettleDoorSys(bytes, 70, 35, &settled).code, 0);
-  std::vector<TextLine> before = SplitTextLines(bytes);
-  before[17].text = "4200";
-  before[18].text = "70";
-  before[41].text = "35";
-  EXPECT_EQ(settled, JoinTextLines(before));
+  ASSERT_EQ(SettleDoorSys(bytes, at_entry, test.net, test.bank_after, &settled).code, 0)
+      << test.label;
+  std::vector<TextLine> expected = SplitTextLines(bytes);
+  expected[17].text = test.seconds_back;
+  expected[18].text = test.minutes_back;
+  expected[41].text = test.bank_back;
+  EXPECT_EQ(settled, JoinTextLines(expected)) << test.label;
+}
 
-  const std::string short_form = Lines(DoorSys(31));
-  ASSERT_EQ(SettleDoorSys(short_form, 50, 99, &settled).code, 0);
-  std::vector<TextLine> expected = SplitTextLines(short_form);
-  expected[17].text = "3000";
-  expected[18].text = "50";
-  EXPECT_EQ(settled, JoinTextLines(expected));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettleDoorSysLines,
+    ::testing::Values(
+        SettleCase{"a win, seconds in step", "3600", "60", "25", 10, 35, "4200", "70", "35"},
+        SettleCase{"a day and more held for play comes back whole", "120000", "2000", "25", -5, 20,
+                   "119700", "1995", "20"},
+        SettleCase{"far beyond a day", "5999940", "99999", "0", 3, 3, "6000120", "100002", "3"},
+        SettleCase{"seconds out of step move by 60 a minute", "100", "60", "7", -1, 6, "40", "59",
+                   "6"},
+        SettleCase{"seconds that would go below none", "30", "60", "7", -5, 2, "0", "55", "2"},
+        SettleCase{"seconds that are no number stay", "soon", "60", "7", -5, 2, "soon", "55", "2"},
+        SettleCase{"nothing won or lost changes no byte", " 0120 ", " +60", " 7 ", 0, 7, " 0120 ",
+                   " +60", " 7 "},
+        SettleCase{"an empty line 42 is no bank and stays empty", "3600", "60", "", -5, 0, "3300",
+                   "55", ""}),
+    LabelName());
 
-  const DropFault fault = SettleDoorSys(Lines({"COM1:", "2400"}), 50, 0, &settled);
+TEST(SettleDoorSys, AFileCutShortIsAFault) {
+  HostCaller at_entry;
+  at_entry.host_minutes_left = 60;
+  std::string settled;
+  const DropFault fault = SettleDoorSys(Lines({"COM1:", "2400"}), at_entry, -5, 0, &settled);
   EXPECT_EQ(fault.code, 100);
   EXPECT_EQ(fault.line, 3);
 }

@@ -82,6 +82,22 @@ TEST(PlayerRecord, OverlongLengthBytesAreCutToTheWidth) {
   EXPECT_EQ(record.dog_name.size(), kDogNameWidth);
 }
 
+// Names other programs wrote: the owner's cleaned as every name from
+// outside, the dog's control bytes blanked and its blanks kept as typed.
+TEST(PlayerRecord, NamesFromTheFileAreDefused) {
+  PlayerRecord written = PlaceholderPlayerRecord();
+  written.owner_name = "\x1b[7m Ann\x07 ";
+  written.dog_name = " Re\x1b[2Jx";
+  const PlayerRecord record = DecodePlayerRecord(EncodePlayerRecord(written));
+  EXPECT_EQ(record.owner_name, "[7m Ann");
+  EXPECT_EQ(record.dog_name, " Re [2Jx");
+  EXPECT_EQ(DecodeRacesLeftRecord(EncodeRacesLeftRecord({"\x01\x1b"
+                                                         "Bob",
+                                                         3}))
+                .caller_name,
+            "Bob");
+}
+
 TEST(RacesLeftRecord, Layout) {
   const std::string bytes = EncodeRacesLeftRecord({"Bob", -2});
   ASSERT_EQ(bytes.size(), kRacesLeftRecordSize);
