@@ -583,7 +583,7 @@ TEST_P(NewestDropFile, IsTheVisitsAndTheOthersArePassedOver) {
   ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
   EXPECT_TRUE(door.WaitForSysop("User : Ann Caller")) << door.Describe();
   PlayRace(door, 5);
-  QuitAndEnd(door);
+  QuitAndEnd(door, std::string(test.taken) == "DORINFO1.DEF" ? "RemoteAccess" : "The Barkmoor BBS");
   const std::string log = door.DoorFile("ZARVO.LOG");
   const std::string drop = door.drop_directory() + "/";
   const std::string taken = std::string(test.taken) == "DORINFO1.DEF"
@@ -757,7 +757,7 @@ TEST_P(HostMinutesBack, AreTheHostsValuePlusTheNet) {
   door.Start();
   ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
   PlayRace(door, 5);
-  QuitAndEnd(door);
+  QuitAndEnd(door, std::string(test.file) == "DOOR.SYS" ? "The Barkmoor BBS" : "RemoteAccess");
   if (std::string(test.file) == "DOOR.SYS") {
     lines[17] = std::to_string(test.minutes_back * 60);
     lines[18] = std::to_string(test.minutes_back);
