@@ -65,6 +65,19 @@ PlayerRecord DecodePlayerRecord(std::string_view bytes) {
   return record;
 }
 
+std::string_view OwnerNameOf(std::string_view record) {
+  const size_t length = std::min<size_t>(static_cast<uint8_t>(record[kOwnerOffset]), kNameWidth);
+  return record.substr(kOwnerOffset + 1, length);
+}
+
+double LifetimeRacesOf(std::string_view record) {
+  return ReadCount(record, kRacesOffset);
+}
+
+double LifetimeWinsOf(std::string_view record) {
+  return ReadCount(record, kWinsOffset);
+}
+
 std::string EncodePlayerRecord(const PlayerRecord& record) {
   std::string bytes = record.bytes;
   bytes.resize(kPlayerRecordSize, '\0');

@@ -33,6 +33,10 @@ struct PlayerRecord {
 };
 
 PlayerRecord DecodePlayerRecord(std::string_view bytes);
+// Single fields of a record as it lies in the file, for a pass over many.
+std::string_view OwnerNameOf(std::string_view record);
+double LifetimeRacesOf(std::string_view record);
+double LifetimeWinsOf(std::string_view record);
 std::string EncodePlayerRecord(const PlayerRecord& record);
 PlayerRecord PlaceholderPlayerRecord();
 

@@ -1,11 +1,9 @@
 #include "door/track/score_bulletin.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,24 +15,18 @@
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/output.h"
-#include "door/track/statistics.h"
+#include "door/track/dog_ranking.h"
 
 namespace {
 
 constexpr char kAnsiBulletin[] = "ZARVOTOP.ANS";
 constexpr char kPlainBulletin[] = "ZARVOTOP.ASC";
+// Held while the two files are put in place.
+constexpr char kBulletinLock[] = ".zarvo-lock-bulletin";
 
 constexpr size_t kListed = 10;
 constexpr size_t kWidth = 80;
 constexpr char kMargin[] = "  ";
-
-struct Standing {
-  std::string owner;
-  std::string dog;
-  int32_t races;
-  int32_t wins;
-  int32_t rate;
-};
 
 // One bulletin line as runs of text in one colour each.
 struct Run {
@@ -42,25 +34,6 @@ struct Run {
   std::string text;
 };
 using Line = std::vector<Run>;
-
-std::vector<Standing> Standings(std::string_view bytes) {
-  std::vector<Standing> standings;
-  const size_t records = bytes.size() / kPlayerRecordSize;
-  // Record 0 is the placeholder; a torn record at the end is no dog.
-  for (size_t slot = 1; slot < records; ++slot) {
-    const PlayerRecord record = DecodePlayerRecord(bytes.substr(slot * kPlayerRecordSize));
-    standings.push_back({record.owner_name, record.dog_name, RoundHalfAway(record.lifetime_races),
-                         RoundHalfAway(record.lifetime_wins),
-                         SuccessRate(record.lifetime_races, record.lifetime_wins)});
-  }
-  std::stable_sort(standings.begin(), standings.end(), [](const Standing& a, const Standing& b) {
-    if (a.wins != b.wins) return a.wins > b.wins;
-    if (a.rate != b.rate) return a.rate > b.rate;
-    return a.races > b.races;
-  });
-  if (standings.size() > kListed) standings.resize(kListed);
-  return standings;
-}
 
 // Names are the callers' own text: control bytes would act on the terminal
 // that shows the bulletin.
@@ -100,7 +73,7 @@ Line Row(Colour rank_colour, const std::string& rank, Colour owner_colour, const
           {number_colour, PadLeft(races, 6) + "  " + PadLeft(wins, 6) + "  " + PadLeft(rate, 4)}};
 }
 
-std::vector<Line> Bulletin(const std::vector<Standing>& standings, char rule) {
+std::vector<Line> Bulletin(const std::vector<RankedDog>& standings, char rule) {
   std::vector<Line> lines = {Centred(kWhite, Printable(visit.bbs_name)),
                              Centred(kYellow, "Zarvo's Top Ten Dogs"),
                              {},
@@ -108,10 +81,10 @@ std::vector<Line> Bulletin(const std::vector<Standing>& standings, char rule) {
                                  kBrightCyan, "Races", "Wins", "Rate"),
                              Rule(rule)};
   for (size_t place = 0; place < standings.size(); ++place) {
-    const Standing& standing = standings[place];
+    const RankedDog& standing = standings[place];
     lines.push_back(Row(kBrightGreen, std::to_string(place + 1) + ".", kWhite,
-                        Printable(standing.owner), kYellow, Printable(standing.dog), kBrightCyan,
-                        std::to_string(standing.races), std::to_string(standing.wins),
+                        Printable(standing.owner_name), kYellow, Printable(standing.dog_name),
+                        kBrightCyan, std::to_string(standing.races), std::to_string(standing.wins),
                         std::to_string(standing.rate) + "%"));
   }
   if (standings.empty()) lines.push_back({{kGrey, kMargin + std::string("No dogs yet.")}});
@@ -138,35 +111,92 @@ std::string Render(const std::vector<Line>& lines, bool colours) {
   return text;
 }
 
-void Replace(const std::string& name, const std::string& bytes) {
-  const int code = common::ReplaceFile(name, bytes);
-  if (code != common::kFileOk) {
-    LogEvent("score bulletin not written: file error " + std::to_string(code) + " (" +
-             common::FileCodeText(code) + ") on " + name);
+void LogFailure(int code, const std::string& name) {
+  LogEvent("score bulletin not written: file error " + std::to_string(code) + " (" +
+           common::FileCodeText(code) + ") on " + name);
+}
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+// The visit changed what the bulletin shows of the caller's dog: its races,
+// wins or name. A new dog's record was read as nothing.
+bool StandingChanged() {
+  if (!visit.player_record_known) return false;
+  const PlayerRecord& now = visit.player_record;
+  const PlayerRecord read = DecodePlayerRecord(now.bytes);
+  return now.lifetime_races != read.lifetime_races || now.lifetime_wins != read.lifetime_wins ||
+         now.dog_name != read.dog_name;
+}
+
+// A bulletin file is missing, or was read from ZARVO.NAM before its last change.
+bool BulletinOutOfDate() {
+  struct stat players {};
+  if (stat(kPlayerFileName, &players) != 0) return true;
+  for (const char* name : {kAnsiBulletin, kPlainBulletin}) {
+    struct stat bulletin {};
+    if (stat(name, &bulletin) != 0 || Before(bulletin.st_mtim, players.st_mtim)) return true;
   }
+  return false;
+}
+
+// Each bulletin file carries as its time the moment its ZARVO.NAM was read:
+// of two visits writing at once, the one that read later has the last word.
+// A time ahead of the clock tells nothing: the clock was set back.
+bool LaterBulletinInPlace(const timespec& read_at) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  for (const char* name : {kAnsiBulletin, kPlainBulletin}) {
+    struct stat bulletin {};
+    if (stat(name, &bulletin) != 0) return false;
+    if (Before(bulletin.st_mtim, read_at) || Before(now, bulletin.st_mtim)) return false;
+  }
+  return true;
+}
+
+// The ten best are read under ZARVO.NAM's lock, which is let go before the
+// files are built and written to the disk; only their renaming into place
+// is done under the bulletin's own lock.
+void WriteScoreBulletin() {
+  timespec read_at{};
+  clock_gettime(CLOCK_REALTIME, &read_at);
+  std::vector<RankedDog> best;
+  int code = BestDogs(kPlayerFileName, kListed, &best);
+  if (code != common::kFileOk) {
+    LogFailure(code, kPlayerFileName);
+    return;
+  }
+  const char* const names[] = {kAnsiBulletin, kPlainBulletin};
+  const std::string texts[] = {Render(Bulletin(best, glyph::kHorizontal), true),
+                               Render(Bulletin(best, '-'), false)};
+  common::Replacement files[2];
+  for (size_t index = 0; index < 2 && code == common::kFileOk; ++index) {
+    code = common::PrepareReplacement(names[index], texts[index], &files[index]);
+    if (code != common::kFileOk) {
+      LogFailure(code, names[index]);
+    } else {
+      const timespec times[2] = {{0, UTIME_OMIT}, read_at};
+      futimens(files[index].fd, times);
+    }
+  }
+  int lock = -1;
+  if (code == common::kFileOk) {
+    code = common::HoldLockFile(kBulletinLock, &lock, true);
+    if (code != common::kFileOk) LogFailure(code, kBulletinLock);
+  }
+  if (code == common::kFileOk && !LaterBulletinInPlace(read_at)) {
+    for (size_t index = 0; index < 2; ++index) {
+      const int committed = common::CommitReplacement(names[index], &files[index]);
+      if (committed != common::kFileOk) LogFailure(committed, names[index]);
+    }
+  }
+  for (common::Replacement& file : files) common::DropReplacement(&file);
+  common::ReleaseLockFile(kBulletinLock, lock);
 }
 
 }  // namespace
 
-void WriteScoreBulletin() {
-  const int fd = open(kPlayerFileName, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    LogEvent(std::string("score bulletin not written: ") + kPlayerFileName + " cannot be opened");
-    return;
-  }
-  int locked = 0;
-  do {
-    locked = flock(fd, LOCK_EX);
-  } while (locked != 0 && errno == EINTR);
-  std::string bytes;
-  const int code = common::ReadWholeFile(kPlayerFileName, &bytes);
-  if (code == common::kFileOk) {
-    const std::vector<Standing> standings = Standings(bytes);
-    Replace(kAnsiBulletin, Render(Bulletin(standings, glyph::kHorizontal), true));
-    Replace(kPlainBulletin, Render(Bulletin(standings, '-'), false));
-  } else {
-    LogEvent("score bulletin not written: file error " + std::to_string(code) + " (" +
-             common::FileCodeText(code) + ") on " + kPlayerFileName);
-  }
-  close(fd);
+void UpdateScoreBulletin() {
+  if (StandingChanged() || BulletinOutOfDate()) WriteScoreBulletin();
 }

@@ -5,6 +5,9 @@
 // races, then to the earlier record; the placeholder record is never listed.
 #pragma once
 
-// Writes both files, each through a new file renamed into place, under the
-// lock of ZARVO.NAM. A file that cannot be written is logged; the visit goes on.
-void WriteScoreBulletin();
+// At a visit's end: writes both files when the visit changed what they show
+// of the caller's dog (its races, wins or name, or a new dog), or when one
+// of them is missing or older than ZARVO.NAM; otherwise they stay as they
+// are. Each is written through a new file renamed into place. A file that
+// cannot be written is logged; the visit goes on.
+void UpdateScoreBulletin();
