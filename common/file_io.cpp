@@ -355,16 +355,14 @@ void RemoveStaleTemporaryFiles(const std::string& directory) {
   }
 }
 
-int HoldLockFile(const std::string& path, int* fd, bool wait) {
-  // A waiter may find, each time, that the holder removed the file it waited
-  // on: it tries the new one, for as long as it takes.
-  for (int attempt = 0; wait || attempt < kTemporaryAttempts; ++attempt) {
+int HoldLockFile(const std::string& path, int* fd) {
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     int code = kFileOk;
     struct stat held {
     }, named{};
     Descriptor lock(OpenRegular(path, O_RDWR | O_CREAT | O_NOFOLLOW, &code, &held));
     if (code != kFileOk) return code;
-    if (flock(lock.get(), wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+    if (flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
       if (errno == EWOULDBLOCK) return kLockViolation;
       if (errno == EINTR) continue;
       *fd = lock.Release();  // no locks on this file system: nothing to tell

@@ -89,9 +89,8 @@ void RemoveStaleTemporaryFiles(const std::string& directory);
 // Creates and locks a lock file for as long as this program runs or until
 // ReleaseLockFile, which removes it; the lock dies with the program, and a
 // file left by a killed program is taken over by the next. kLockViolation
-// when another program holds it; with `wait`, the call waits until that
-// program lets it go instead. The descriptor is left in *fd.
-int HoldLockFile(const std::string& path, int* fd, bool wait = false);
+// when another program holds it. The descriptor is left in *fd.
+int HoldLockFile(const std::string& path, int* fd);
 void ReleaseLockFile(const std::string& path, int fd);
 // Changes a file another program owns the way its own tools do: in place,
 // following a symbolic link, keeping inode, owner and mode, then fsync. The

@@ -1,8 +1,12 @@
 #include "door/track/score_bulletin.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -21,8 +25,6 @@ namespace {
 
 constexpr char kAnsiBulletin[] = "ZARVOTOP.ANS";
 constexpr char kPlainBulletin[] = "ZARVOTOP.ASC";
-// Held while the two files are put in place.
-constexpr char kBulletinLock[] = ".zarvo-lock-bulletin";
 
 constexpr size_t kListed = 10;
 constexpr size_t kWidth = 80;
@@ -141,28 +143,89 @@ bool BulletinOutOfDate() {
   return false;
 }
 
-// Each bulletin file carries as its time the moment its ZARVO.NAM was read:
-// of two visits writing at once, the one that read later has the last word.
-// A time ahead of the clock tells nothing: the clock was set back.
-bool LaterBulletinInPlace(const timespec& read_at) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  for (const char* name : {kAnsiBulletin, kPlainBulletin}) {
-    struct stat bulletin {};
-    if (stat(name, &bulletin) != 0) return false;
-    if (Before(bulletin.st_mtim, read_at) || Before(now, bulletin.st_mtim)) return false;
+// The order of the bulletins written at once by visits in one directory:
+// each takes a ticket before it reads ZARVO.NAM, and its files go into place
+// only while no later ticket's are there, so a bulletin read earlier never
+// replaces one read later. The file holds two counts, little-endian, the
+// last ticket taken and that of the bulletin in place, and is read and
+// written under its flock() only, for a moment each time. It stays: a new
+// one would start the count again under a bulletin still being written.
+constexpr char kOrderFile[] = ".zarvo-lock-bulletin";
+
+struct Tickets {
+  uint64_t taken = 0;
+  uint64_t in_place = 0;
+};
+
+// The order file, locked; -1 with the file code in *code.
+int LockOrder(int* code) {
+  const int fd = open(kOrderFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0) {
+    *code = common::CodeForErrno(errno, true);
+    if (fd >= 0) close(fd);
+    return -1;
   }
-  return true;
+  if (!S_ISREG(info.st_mode)) {
+    *code = common::kAccessDenied;
+    close(fd);
+    return -1;
+  }
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  *code = common::kFileOk;
+  return fd;
+}
+
+// Unlocks and closes it.
+void UnlockOrder(int fd) {
+  close(fd);
+}
+
+Tickets ReadTickets(int fd) {
+  unsigned char bytes[16] = {};
+  Tickets tickets;
+  if (pread(fd, bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return tickets;
+  for (int index = 7; index >= 0; --index) {
+    tickets.taken = tickets.taken << 8 | bytes[index];
+    tickets.in_place = tickets.in_place << 8 | bytes[8 + index];
+  }
+  return tickets;
+}
+
+int WriteTickets(int fd, const Tickets& tickets) {
+  unsigned char bytes[16];
+  for (int index = 0; index < 8; ++index) {
+    bytes[index] = static_cast<unsigned char>(tickets.taken >> (8 * index));
+    bytes[8 + index] = static_cast<unsigned char>(tickets.in_place >> (8 * index));
+  }
+  if (pwrite(fd, bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes)) {
+    return common::kFileOk;
+  }
+  return common::CodeForErrno(errno, true);
 }
 
 // The ten best are read under ZARVO.NAM's lock, which is let go before the
-// files are built and written to the disk; only their renaming into place
-// is done under the bulletin's own lock.
+// files are built and written to the disk; only the ticket and the renaming
+// into place are done under the order file's lock.
 void WriteScoreBulletin() {
-  timespec read_at{};
-  clock_gettime(CLOCK_REALTIME, &read_at);
+  int code = common::kFileOk;
+  int order = LockOrder(&code);
+  if (order < 0) {
+    LogFailure(code, kOrderFile);
+    return;
+  }
+  Tickets tickets = ReadTickets(order);
+  const uint64_t ticket = ++tickets.taken;
+  code = WriteTickets(order, tickets);
+  UnlockOrder(order);
+  if (code != common::kFileOk) {
+    LogFailure(code, kOrderFile);
+    return;
+  }
+
   std::vector<RankedDog> best;
-  int code = BestDogs(kPlayerFileName, kListed, &best);
+  code = BestDogs(kPlayerFileName, kListed, &best);
   if (code != common::kFileOk) {
     LogFailure(code, kPlayerFileName);
     return;
@@ -173,26 +236,26 @@ void WriteScoreBulletin() {
   common::Replacement files[2];
   for (size_t index = 0; index < 2 && code == common::kFileOk; ++index) {
     code = common::PrepareReplacement(names[index], texts[index], &files[index]);
-    if (code != common::kFileOk) {
-      LogFailure(code, names[index]);
-    } else {
-      const timespec times[2] = {{0, UTIME_OMIT}, read_at};
-      futimens(files[index].fd, times);
-    }
+    if (code != common::kFileOk) LogFailure(code, names[index]);
   }
-  int lock = -1;
   if (code == common::kFileOk) {
-    code = common::HoldLockFile(kBulletinLock, &lock, true);
-    if (code != common::kFileOk) LogFailure(code, kBulletinLock);
+    order = LockOrder(&code);
+    if (order < 0) LogFailure(code, kOrderFile);
   }
-  if (code == common::kFileOk && !LaterBulletinInPlace(read_at)) {
-    for (size_t index = 0; index < 2; ++index) {
-      const int committed = common::CommitReplacement(names[index], &files[index]);
-      if (committed != common::kFileOk) LogFailure(committed, names[index]);
+  if (code == common::kFileOk) {
+    tickets = ReadTickets(order);
+    if (tickets.in_place < ticket) {
+      for (size_t index = 0; index < 2; ++index) {
+        const int committed = common::CommitReplacement(names[index], &files[index]);
+        if (committed != common::kFileOk) LogFailure(committed, names[index]);
+      }
+      tickets.in_place = ticket;
+      code = WriteTickets(order, tickets);
+      if (code != common::kFileOk) LogFailure(code, kOrderFile);
     }
+    UnlockOrder(order);
   }
   for (common::Replacement& file : files) common::DropReplacement(&file);
-  common::ReleaseLockFile(kBulletinLock, lock);
 }
 
 }  // namespace
