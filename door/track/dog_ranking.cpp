@@ -47,9 +47,9 @@ int BestDogs(const std::string& path, size_t count, std::vector<RankedDog>* best
           candidate.rank.slot = slot;
           if (full && !RanksAbove(candidate.rank, kept.back().rank)) continue;
           std::copy(record.begin(), record.end(), candidate.record.begin());
-          const auto place = std::find_if(kept.begin(), kept.end(), [&](const Candidate& other) {
-            return RanksAbove(candidate.rank, other.rank);
-          });
+          const auto place = std::partition_point(
+              kept.begin(), kept.end(),
+              [&](const Candidate& other) { return !RanksAbove(candidate.rank, other.rank); });
           kept.insert(place, candidate);
           if (kept.size() > count) kept.pop_back();
         }
