@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,58 +147,40 @@ bool BulletinOutOfDate() {
 // The order of the bulletins written at once by visits in one directory:
 // each takes a ticket before it reads ZARVO.NAM, and its files go into place
 // only while no later ticket's are there, so a bulletin read earlier never
-// replaces one read later. The file holds two counts, little-endian, the
-// last ticket taken and that of the bulletin in place, and is read and
-// written under its flock() only, for a moment each time. It stays: a new
-// one would start the count again under a bulletin still being written.
+// replaces one read later. The order file holds three counts, little-endian:
+// the last ticket taken, that of the bulletin in place, and the visits that
+// hold a ticket and have not yet finished. It is read and written under its
+// flock(), for a moment each time, and removed by the last visit to finish,
+// so that a new count starts only when no bulletin is being written. (A
+// killed visit never finishes: the file then stays, and counts on.)
 constexpr char kOrderFile[] = ".zarvo-lock-bulletin";
 
 struct Tickets {
   uint64_t taken = 0;
   uint64_t in_place = 0;
+  uint64_t writers = 0;
 };
 
-// The order file, locked; -1 with the file code in *code.
-int LockOrder(int* code) {
-  const int fd = open(kOrderFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  struct stat info {};
-  if (fd < 0 || fstat(fd, &info) != 0) {
-    *code = common::CodeForErrno(errno, true);
-    if (fd >= 0) close(fd);
-    return -1;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    *code = common::kAccessDenied;
-    close(fd);
-    return -1;
-  }
-  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-  }
-  *code = common::kFileOk;
-  return fd;
-}
-
-// Unlocks and closes it.
-void UnlockOrder(int fd) {
-  close(fd);
-}
+constexpr size_t kTicketBytes = 24;
 
 Tickets ReadTickets(int fd) {
-  unsigned char bytes[16] = {};
+  unsigned char bytes[kTicketBytes] = {};
   Tickets tickets;
   if (pread(fd, bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return tickets;
   for (int index = 7; index >= 0; --index) {
     tickets.taken = tickets.taken << 8 | bytes[index];
     tickets.in_place = tickets.in_place << 8 | bytes[8 + index];
+    tickets.writers = tickets.writers << 8 | bytes[16 + index];
   }
   return tickets;
 }
 
 int WriteTickets(int fd, const Tickets& tickets) {
-  unsigned char bytes[16];
+  unsigned char bytes[kTicketBytes];
   for (int index = 0; index < 8; ++index) {
     bytes[index] = static_cast<unsigned char>(tickets.taken >> (8 * index));
     bytes[8 + index] = static_cast<unsigned char>(tickets.in_place >> (8 * index));
+    bytes[16 + index] = static_cast<unsigned char>(tickets.writers >> (8 * index));
   }
   if (pwrite(fd, bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes)) {
     return common::kFileOk;
@@ -205,29 +188,59 @@ int WriteTickets(int fd, const Tickets& tickets) {
   return common::CodeForErrno(errno, true);
 }
 
-// The ten best are read under ZARVO.NAM's lock, which is let go before the
-// files are built and written to the disk; only the ticket and the renaming
-// into place are done under the order file's lock.
-void WriteScoreBulletin() {
-  int code = common::kFileOk;
-  int order = LockOrder(&code);
-  if (order < 0) {
-    LogFailure(code, kOrderFile);
-    return;
+void Lock(int fd) {
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
-  Tickets tickets = ReadTickets(order);
-  const uint64_t ticket = ++tickets.taken;
-  code = WriteTickets(order, tickets);
-  UnlockOrder(order);
-  if (code != common::kFileOk) {
-    LogFailure(code, kOrderFile);
-    return;
-  }
+}
 
+// The order file opened and locked. The last visit to finish may have
+// removed the file between its open here and the lock: then the file of
+// that name is opened anew.
+int OpenOrderFile(int* fd) {
+  for (;;) {
+    *fd = open(kOrderFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat held {
+    }, named{};
+    if (*fd < 0 || fstat(*fd, &held) != 0) return common::CodeForErrno(errno, true);
+    if (!S_ISREG(held.st_mode)) return common::kAccessDenied;
+    Lock(*fd);
+    if (lstat(kOrderFile, &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
+      return common::kFileOk;
+    }
+    close(*fd);
+  }
+}
+
+// The tickets under the order file's lock, given to `use`, and written back.
+// False, logged, when they cannot be written.
+bool WithTickets(int fd, const std::function<void(Tickets&)>& use) {
+  Lock(fd);
+  Tickets tickets = ReadTickets(fd);
+  use(tickets);
+  const int code = WriteTickets(fd, tickets);
+  flock(fd, LOCK_UN);
+  if (code != common::kFileOk) LogFailure(code, kOrderFile);
+  return code == common::kFileOk;
+}
+
+// The ten best are read under ZARVO.NAM's lock, which is let go before the
+// files are built and written to the disk; the tickets and the renaming
+// into place alone are done under the order file's lock.
+void WriteInOrder(int order, uint64_t ticket) {
   std::vector<RankedDog> best;
-  code = BestDogs(kPlayerFileName, kListed, &best);
+  int code = BestDogs(kPlayerFileName, kListed, &best);
   if (code != common::kFileOk) {
     LogFailure(code, kPlayerFileName);
+    return;
+  }
+  // A visit that took a later ticket meanwhile reads ZARVO.NAM after this
+  // one's ticket; a change it misses was saved by a visit with a later ticket
+  // still. The last of them puts in place a bulletin that holds every change:
+  // this one need not be written.
+  bool superseded = false;
+  if (!WithTickets(order, [&](Tickets& tickets) { superseded = tickets.taken > ticket; }) ||
+      superseded) {
     return;
   }
   const char* const names[] = {kAnsiBulletin, kPlainBulletin};
@@ -239,23 +252,44 @@ void WriteScoreBulletin() {
     if (code != common::kFileOk) LogFailure(code, names[index]);
   }
   if (code == common::kFileOk) {
-    order = LockOrder(&code);
-    if (order < 0) LogFailure(code, kOrderFile);
-  }
-  if (code == common::kFileOk) {
-    tickets = ReadTickets(order);
-    if (tickets.in_place < ticket) {
+    WithTickets(order, [&](Tickets& tickets) {
+      if (tickets.in_place >= ticket) return;
       for (size_t index = 0; index < 2; ++index) {
         const int committed = common::CommitReplacement(names[index], &files[index]);
         if (committed != common::kFileOk) LogFailure(committed, names[index]);
       }
       tickets.in_place = ticket;
-      code = WriteTickets(order, tickets);
-      if (code != common::kFileOk) LogFailure(code, kOrderFile);
-    }
-    UnlockOrder(order);
+    });
   }
   for (common::Replacement& file : files) common::DropReplacement(&file);
+}
+
+void WriteScoreBulletin() {
+  int order = -1;
+  int code = OpenOrderFile(&order);
+  uint64_t ticket = 0;
+  if (code == common::kFileOk) {
+    Tickets tickets = ReadTickets(order);
+    ticket = ++tickets.taken;
+    ++tickets.writers;
+    code = WriteTickets(order, tickets);
+    flock(order, LOCK_UN);
+  }
+  if (code != common::kFileOk) {
+    LogFailure(code, kOrderFile);
+    if (order >= 0) close(order);
+    return;
+  }
+  WriteInOrder(order, ticket);
+  Lock(order);
+  Tickets tickets = ReadTickets(order);
+  if (tickets.writers > 0) --tickets.writers;
+  if (tickets.writers == 0) {
+    unlink(kOrderFile);
+  } else {
+    WriteTickets(order, tickets);
+  }
+  close(order);
 }
 
 }  // namespace

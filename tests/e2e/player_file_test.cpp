@@ -280,7 +280,8 @@ TEST_P(BulletinUpdates, RewrittenOnlyWhenItCanChange) {
   const std::string ansi = door.DoorFile("ZARVOTOP.ANS");
   const struct stat ansi_before = Status(door, "ZARVOTOP.ANS");
   const bool plain_there = door.DoorFileExists("ZARVOTOP.ASC");
-  const struct stat plain_before = plain_there ? Status(door, "ZARVOTOP.ASC") : ansi_before;
+  struct stat plain_before {};
+  if (plain_there) plain_before = Status(door, "ZARVOTOP.ASC");
 
   Door second(door.door_directory());
   second.Start();
@@ -296,7 +297,9 @@ TEST_P(BulletinUpdates, RewrittenOnlyWhenItCanChange) {
   ExpectSameText(door.DoorFile("ZARVOTOP.ANS"), plain);
   if (test.rewritten) {
     EXPECT_NE(ansi_after.st_ino, ansi_before.st_ino);
-    EXPECT_NE(plain_after.st_ino, plain_before.st_ino);
+    if (plain_there) {
+      EXPECT_NE(plain_after.st_ino, plain_before.st_ino);
+    }
   } else {
     EXPECT_EQ(ansi_after.st_ino, ansi_before.st_ino);
     EXPECT_TRUE(SameTime(ansi_after, ansi_before));
