@@ -27,21 +27,26 @@ bool RanksAbove(const RankedDog& a, const RankedDog& b) {
 
 int BestDogs(const std::string& path, size_t count, std::vector<RankedDog>* best) {
   best->clear();
+  if (count == 0) return common::kFileOk;
   std::vector<Candidate> kept;
   kept.reserve(count + 1);
+  uint16_t least_key = 0;
   const int code =
       common::ReadRecords(path, kPlayerRecordSize, [&](long first, std::string_view piece) {
         for (size_t at = 0; at < piece.size(); at += kPlayerRecordSize) {
           const long slot = first + static_cast<long>(at / kPlayerRecordSize);
           if (slot == 0) continue;
           const std::string_view record = piece.substr(at, kPlayerRecordSize);
-          Candidate candidate;
-          const double wins = LifetimeWinsOf(record);
-          candidate.rank.wins = RoundHalfAway(wins);
-          // Fewer wins than the last kept: nothing more of it is needed.
+          // Fewer wins than the last kept: nothing more of it is needed. Most
+          // records tell so by two bytes.
           const bool full = kept.size() == count;
-          if (count == 0 || (full && candidate.rank.wins < kept.back().rank.wins)) continue;
+          if (full && LifetimeWinsKeyOf(record) < least_key) continue;
+          const double wins = LifetimeWinsOf(record);
+          const int32_t rounded_wins = RoundHalfAway(wins);
+          if (full && rounded_wins < kept.back().rank.wins) continue;
+          Candidate candidate;
           const double races = LifetimeRacesOf(record);
+          candidate.rank.wins = rounded_wins;
           candidate.rank.races = RoundHalfAway(races);
           candidate.rank.rate = SuccessRate(races, wins);
           candidate.rank.slot = slot;
@@ -52,6 +57,10 @@ int BestDogs(const std::string& path, size_t count, std::vector<RankedDog>* best
               [&](const Candidate& other) { return !RanksAbove(candidate.rank, other.rank); });
           kept.insert(place, candidate);
           if (kept.size() > count) kept.pop_back();
+          // Below half a win under the last kept's, a count rounds to fewer.
+          if (kept.size() == count && kept.back().rank.wins > 0) {
+            least_key = CountKey(kept.back().rank.wins - 0.5);
+          }
         }
         return true;
       });

@@ -26,9 +26,9 @@ class DogRanking : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
-  // `dogs` records after the placeholder, counts that tie often (and an
-  // unwhole one, which ranks by its rounded value), then a torn record.
-  std::vector<RankedDog> Write(size_t dogs) {
+  // `dogs` records after the placeholder, wins below `most_wins` (an unwhole
+  // count among them, which ranks by its rounded value), then a torn record.
+  std::vector<RankedDog> Write(size_t dogs, unsigned most_wins = 6) {
     PlayerRecord placeholder = PlaceholderPlayerRecord();
     placeholder.lifetime_wins = 99.0;  // never ranked, whatever it holds
     std::string bytes = EncodePlayerRecord(placeholder);
@@ -39,7 +39,7 @@ class DogRanking : public ::testing::Test {
       PlayerRecord record;
       record.owner_name = "Owner " + std::to_string(slot);
       record.dog_name = "Dog " + std::to_string(slot);
-      record.lifetime_wins = (state >> 16) % 6;
+      record.lifetime_wins = (state >> 16) % most_wins;
       record.lifetime_races = record.lifetime_wins + (state >> 8) % 9;
       if (slot == dogs / 2) record.lifetime_wins = 4.5;
       bytes += EncodePlayerRecord(record);
@@ -63,18 +63,22 @@ class DogRanking : public ::testing::Test {
 };
 
 TEST_F(DogRanking, TheBestNAreTheFirstNOfAFullSort) {
-  const std::vector<RankedDog> sorted = Write(1500);
-  for (size_t count : {0u, 1u, 10u, 20u, 1500u, 2000u}) {
-    std::vector<RankedDog> best;
-    ASSERT_EQ(BestDogs(path_, count, &best), common::kFileOk);
-    ASSERT_EQ(best.size(), std::min(count, sorted.size())) << count;
-    for (size_t place = 0; place < best.size(); ++place) {
-      EXPECT_EQ(best[place].slot, sorted[place].slot) << count << " " << place;
-      EXPECT_EQ(best[place].owner_name, sorted[place].owner_name);
-      EXPECT_EQ(best[place].dog_name, sorted[place].dog_name);
-      EXPECT_EQ(best[place].races, sorted[place].races);
-      EXPECT_EQ(best[place].wins, sorted[place].wins);
-      EXPECT_EQ(best[place].rate, sorted[place].rate);
+  // Few counts, ties everywhere; then many, far apart in their bytes.
+  for (unsigned most_wins : {6u, 5000u}) {
+    const std::vector<RankedDog> sorted = Write(1500, most_wins);
+    for (size_t count : {0u, 1u, 10u, 20u, 1500u, 2000u}) {
+      std::vector<RankedDog> best;
+      ASSERT_EQ(BestDogs(path_, count, &best), common::kFileOk);
+      ASSERT_EQ(best.size(), std::min(count, sorted.size())) << count;
+      for (size_t place = 0; place < best.size(); ++place) {
+        EXPECT_EQ(best[place].slot, sorted[place].slot)
+            << most_wins << " " << count << " " << place;
+        EXPECT_EQ(best[place].owner_name, sorted[place].owner_name);
+        EXPECT_EQ(best[place].dog_name, sorted[place].dog_name);
+        EXPECT_EQ(best[place].races, sorted[place].races);
+        EXPECT_EQ(best[place].wins, sorted[place].wins);
+        EXPECT_EQ(best[place].rate, sorted[place].rate);
+      }
     }
   }
 }
