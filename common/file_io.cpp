@@ -230,21 +230,74 @@ int ReadWholeFile(const std::string& path, std::string* bytes, size_t limit) {
   return kFileOk;
 }
 
+int ReadRecords(const std::string& path, size_t record_size, const RecordPiece& each, long* count) {
+  if (count != nullptr) *count = 0;
+  int code = kFileOk;
+  Descriptor fd(OpenRegular(path, O_RDONLY, &code));
+  if (code != kFileOk) return code;
+  while (flock(fd.get(), LOCK_SH) != 0 && errno == EINTR) {
+  }
+  constexpr size_t kPieceBytes = 64 << 10;
+  const size_t per_piece = std::max<size_t>(1, kPieceBytes / record_size);
+  std::string piece(per_piece * record_size, '\0');
+  size_t records = 0;
+  while (records < kMaxRecords) {
+    const size_t wanted = std::min(per_piece, kMaxRecords - records) * record_size;
+    size_t got = 0;
+    while (got < wanted) {
+      const ssize_t done = pread(fd.get(), piece.data() + got, wanted - got,
+                                 static_cast<off_t>(records * record_size + got));
+      if (done < 0 && errno == EINTR) continue;
+      if (done < 0) return CodeForErrno(errno, false);
+      if (done == 0) break;
+      got += static_cast<size_t>(done);
+    }
+    // A torn record at the end is no record.
+    const size_t whole = got / record_size;
+    if (whole == 0) break;
+    const long first = static_cast<long>(records);
+    records += whole;
+    if (count != nullptr) *count = static_cast<long>(records);
+    if (!each(first, std::string_view(piece.data(), whole * record_size))) break;
+    if (got < wanted) break;
+  }
+  return kFileOk;
+}
+
 int ReplaceFile(const std::string& path, std::string_view bytes) {
+  Replacement replacement;
+  const int code = PrepareReplacement(path, bytes, &replacement);
+  if (code != kFileOk) return code;
+  return CommitReplacement(path, &replacement);
+}
+
+int PrepareReplacement(const std::string& path, std::string_view bytes, Replacement* replacement) {
   struct stat existing {};
   const int mode = stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
                        ? static_cast<int>(existing.st_mode & 07777)
                        : kNewFileMode;
-  std::string temporary;
   int code = kFileOk;
-  // Held until the rename is done, so that no clean-up takes it meanwhile.
-  Descriptor fd(WriteTemporary(path, bytes, mode, &temporary, &code));
-  if (code != kFileOk) return code;
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    code = CodeForErrno(errno, true);
-    unlink(temporary.c_str());
-  }
+  replacement->fd = WriteTemporary(path, bytes, mode, &replacement->temporary, &code);
   return code;
+}
+
+int CommitReplacement(const std::string& path, Replacement* replacement) {
+  int code = kFileOk;
+  if (rename(replacement->temporary.c_str(), path.c_str()) != 0) {
+    code = CodeForErrno(errno, true);
+    unlink(replacement->temporary.c_str());
+  }
+  // Held until the rename is done, so that no clean-up takes it meanwhile.
+  close(replacement->fd);
+  replacement->fd = -1;
+  return code;
+}
+
+void DropReplacement(Replacement* replacement) {
+  if (replacement->fd < 0) return;
+  unlink(replacement->temporary.c_str());
+  close(replacement->fd);
+  replacement->fd = -1;
 }
 
 int CreateFileIfAbsent(const std::string& path, std::string_view bytes, bool* created) {
@@ -377,7 +430,7 @@ int AppendLine(const std::string& path, std::string_view line) {
   return code;
 }
 
-int AppendRecord(const std::string& path, std::string_view record, long* slot) {
+int AppendRecord(const std::string& path, std::string_view record, long* slot, size_t max_records) {
   int code = kFileOk;
   Descriptor fd(OpenRegular(path, O_RDWR | O_CREAT, &code));
   if (code != kFileOk) return code;
@@ -386,6 +439,10 @@ int AppendRecord(const std::string& path, std::string_view record, long* slot) {
   if (fstat(fd.get(), &info) != 0) return CodeForErrno(errno, true);
   const auto size = static_cast<long>(record.size());
   const long records = static_cast<long>(info.st_size) / size;
+  if (records >= static_cast<long>(max_records)) {
+    if (slot != nullptr) *slot = -1;
+    return kFileOk;
+  }
   code = WriteAll(fd.get(), record, static_cast<off_t>(records * size));
   if (code != kFileOk) {
     TruncateTo(fd.get(), info.st_size);  // leave no torn record behind

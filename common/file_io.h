@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,23 +38,43 @@ int CodeForErrno(int error, bool writing);
 
 // What is read of a text file (drop files, settings, the date file).
 constexpr size_t kTextFileLimit = 8192;
-// Record numbers of the door's files are 16-bit: a file of records is read
-// up to this many records.
-constexpr size_t kMaxRecords = 32768;
+// Record numbers and counts of the door's files are 16-bit: a file holds at
+// most this many records, and is read up to them.
+constexpr size_t kMaxRecords = 65535;
 constexpr size_t RecordFileLimit(size_t record_size) {
   return record_size * kMaxRecords;
 }
 // More than any file of the door's can hold.
-constexpr size_t kAnyFileLimit = 4 << 20;
+constexpr size_t kAnyFileLimit = 8 << 20;
 
 inline constexpr char kTemporaryPrefix[] = ".zarvo-";
 inline constexpr char kLockFilePrefix[] = ".zarvo-lock-";
 
 // The file's first `limit` bytes at most.
 int ReadWholeFile(const std::string& path, std::string* bytes, size_t limit = kAnyFileLimit);
+// Reads a file of `record_size`-byte records from the first to the last
+// whole one (kMaxRecords at most), a bounded piece at a time, under a shared
+// lock that keeps appends out: `each` gets a piece of whole records, the
+// first of them record number `first`, and returns false to stop. *count,
+// when given, is the number of whole records read.
+using RecordPiece = std::function<bool(long first, std::string_view records)>;
+int ReadRecords(const std::string& path, size_t record_size, const RecordPiece& each,
+                long* count = nullptr);
 // Replaces the file through a new file renamed over it, so that a failure
 // leaves the old contents; an existing file's permissions are kept.
 int ReplaceFile(const std::string& path, std::string_view bytes);
+// The same in two steps, for a writer that orders its replacements under a
+// lock of its own: PrepareReplacement writes the new file beside `path` and
+// to the disk, CommitReplacement renames it into place, DropReplacement
+// removes it. Each prepared file is committed or dropped once; until then it
+// stays locked, so no clean-up takes it. Its descriptor is `fd`.
+struct Replacement {
+  std::string temporary;
+  int fd = -1;
+};
+int PrepareReplacement(const std::string& path, std::string_view bytes, Replacement* replacement);
+int CommitReplacement(const std::string& path, Replacement* replacement);
+void DropReplacement(Replacement* replacement);
 // Creates the file holding `bytes` when no file of that name exists, in one
 // step: a reader or another node sees either no file or the whole of it, and
 // of two nodes creating it at once one wins and the other keeps its file.
@@ -83,8 +104,10 @@ int RewriteInPlace(const std::string& path, std::string_view bytes);
 int AppendLine(const std::string& path, std::string_view line);
 // Appends one record at the end of the last whole record (a torn partial
 // record at the end is overwritten), under a lock shared with the other nodes.
-// The record number written is left in *slot.
-int AppendRecord(const std::string& path, std::string_view record, long* slot);
+// The record number written is left in *slot; -1 when the file already holds
+// `max_records` whole records, and nothing is written.
+int AppendRecord(const std::string& path, std::string_view record, long* slot,
+                 size_t max_records = kMaxRecords);
 // Writes one record at a record number.
 int WriteRecordAt(const std::string& path, long slot, std::string_view record);
 // Removes a file; a missing file is no error.

@@ -9,7 +9,9 @@
 #include "door/log/visit_log.h"
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
+#include "door/terminal/input.h"
 #include "door/terminal/output.h"
+#include "door/terminal/visit_ends.h"
 #include "platform/clock.h"
 
 namespace {
@@ -20,7 +22,6 @@ constexpr char kWinLimitFile[] = "ZARVO.WON";
 constexpr char kDateFile[] = "ZARVO.DAT";
 
 // Each file is read up to what its records or lines can fill.
-constexpr size_t kPlayerFileLimit = common::RecordFileLimit(kPlayerRecordSize);
 constexpr size_t kRacesLeftFileLimit = common::RecordFileLimit(kRacesLeftRecordSize);
 constexpr size_t kNameListLimit = common::RecordFileLimit(kNameWidth + 2);
 
@@ -48,6 +49,23 @@ void ResetMessage(const char* text) {
 
 std::string DayLine(int day_of_month) {
   return std::to_string(day_of_month) + "\r\n";
+}
+
+// ZARVO.NAM holds as many records as its record numbers can count: a new
+// caller cannot be given a dog, and no record is overwritten. His visit ends
+// as a refused one does, his minutes untouched.
+[[noreturn]] void RefuseNewPlayer() {
+  LogEvent("refused: ZARVO.NAM is full (" + std::to_string(common::kMaxRecords) +
+           " records), no room for a new dog");
+  ClearScreen();
+  SendColoured(kBrightCyan, "     " + visit.standard_dog_shape);
+  SetColour(kWhite);
+  SendLine(" :  Sorry, the kennel is full!  This track has no room left for");
+  SendLine("            another dog, so it cannot take new players.  Please");
+  SendLine("            tell the sysop, and come back to the track later!");
+  SendLine("");
+  HitAnyKey();
+  CloseDoor();
 }
 
 }  // namespace
@@ -103,34 +121,47 @@ void DailyReset(int day_of_month) {
 void FindPlayer() {
   visit.dog_name = kNoDogYet;
   visit.player_record = PlayerRecord{};
-  std::string bytes;
-  CheckFile(common::ReadWholeFile(kPlayerFileName, &bytes, kPlayerFileLimit), kPlayerFileName);
-  // A torn record at the end of the file is not a player.
-  const size_t records = bytes.size() / kPlayerRecordSize;
-  for (size_t slot = 0; slot < records; ++slot) {
-    PlayerRecord record =
-        DecodePlayerRecord(std::string_view(bytes).substr(slot * kPlayerRecordSize));
-    if (record.owner_name == visit.caller_name) {
-      visit.dog_name = record.dog_name;
-      visit.dog_shape = record.dog_shape;
-      visit.player_slot = static_cast<long>(slot);
-      visit.player_record = std::move(record);
-      LogEvent("dog: " + visit.dog_name + ", ZARVO.NAM record " + std::to_string(slot));
-      return;
-    }
+  long slot = -1;
+  long records = 0;
+  CheckFile(common::ReadRecords(
+                kPlayerFileName, kPlayerRecordSize,
+                [&](long first, std::string_view piece) {
+                  for (size_t at = 0; at < piece.size(); at += kPlayerRecordSize) {
+                    const std::string_view record = piece.substr(at, kPlayerRecordSize);
+                    if (OwnerNameOf(record) == visit.caller_name) {
+                      visit.player_record = DecodePlayerRecord(record);
+                      slot = first + static_cast<long>(at / kPlayerRecordSize);
+                      return false;
+                    }
+                  }
+                  return true;
+                },
+                &records),
+            kPlayerFileName);
+  if (slot < 0) {
+    if (records >= static_cast<long>(common::kMaxRecords)) RefuseNewPlayer();
+    return;
   }
+  visit.dog_name = visit.player_record.dog_name;
+  visit.dog_shape = visit.player_record.dog_shape;
+  visit.player_slot = slot;
+  LogEvent("dog: " + visit.dog_name + ", ZARVO.NAM record " + std::to_string(slot));
 }
 
 void SavePlayerRecord() {
-  CheckFile(common::WriteRecordAt(kPlayerFileName, visit.player_slot,
-                                  EncodePlayerRecord(visit.player_record)),
-            kPlayerFileName);
+  const std::string record = EncodePlayerRecord(visit.player_record);
+  // An unchanged record is left alone: ZARVO.NAM's time then tells when a
+  // dog last changed, which the score bulletin goes by.
+  if (record == visit.player_record.bytes) return;
+  CheckFile(common::WriteRecordAt(kPlayerFileName, visit.player_slot, record), kPlayerFileName);
 }
 
 void AppendPlayerRecord() {
   CheckFile(common::AppendRecord(kPlayerFileName, EncodePlayerRecord(visit.player_record),
                                  &visit.player_slot),
             kPlayerFileName);
+  // Another node's new caller took the last record meanwhile.
+  if (visit.player_slot < 0) RefuseNewPlayer();
   LogEvent("new dog: " + visit.player_record.dog_name + ", ZARVO.NAM record " +
            std::to_string(visit.player_slot));
 }

@@ -18,9 +18,15 @@ void SetUpPlayerFile();
 void CheckDailyReset();
 void DailyReset(int day_of_month);
 
+// The caller's record, the first whose owner is he, in one pass over every
+// record of ZARVO.NAM. A new caller who finds the file full is told so, and
+// his visit ends.
 void FindPlayer();
+// Writes the player record at the player slot, unless it is as it was read.
 void SavePlayerRecord();
 // Adds the player record at the end of ZARVO.NAM; it becomes the player slot.
+// When the file has just become full, the caller is told so as FindPlayer
+// tells him.
 void AppendPlayerRecord();
 void LoadRacesLeft();
 void SaveRacesLeft();

@@ -264,14 +264,15 @@ bool AttachedTo(const LeagueData& data, const FtnAddress& address) {
 // A new packet when the ten best have changed since the last; then the last
 // one to every member it has not reached yet.
 void SendStandings(const LeagueConfig& config, LeagueData* data, const std::string& board,
-                   const std::string& player_records, Report& report) {
+                   const std::vector<RankedDog>& own_best, Report& report) {
   ScorePacket packet;
   packet.league = config.league;
   packet.sender = config.address;
   packet.board = board;
   packet.made = static_cast<int64_t>(time(nullptr));
-  for (const DogStanding& dog : BestDogs(player_records, kPacketDogs)) {
-    packet.dogs.push_back({dog.races, dog.wins, dog.owner, dog.dog});
+  for (size_t place = 0; place < own_best.size() && place < kPacketDogs; ++place) {
+    const RankedDog& dog = own_best[place];
+    packet.dogs.push_back({dog.races, dog.wins, dog.owner_name, dog.dog_name});
   }
   // The sequence only grows, and never falls behind the clock: a board whose
   // files were lost and restored still sends packets newer than its last.
@@ -338,10 +339,10 @@ void SendStandings(const LeagueConfig& config, LeagueData* data, const std::stri
 }
 
 void RewriteStandings(const LeagueConfig& config, const LeagueData& data, const std::string& board,
-                      const std::string& player_records, Report& report) {
+                      const std::vector<RankedDog>& own_best, Report& report) {
   int code = common::kFileOk;
   std::string file;
-  if (!WriteStandingsFiles(config, data, board, player_records, static_cast<int64_t>(time(nullptr)),
+  if (!WriteStandingsFiles(config, data, board, own_best, static_cast<int64_t>(time(nullptr)),
                            &code, &file)) {
     report.FileError(code, file, "standings not written");
   }
@@ -393,9 +394,9 @@ int RunLeagueExchange() {
                      "nothing done" + (problem.empty() ? std::string() : " (" + problem + ")"));
   } else {
     ImportInbound(config, &data, report);
-    const std::string player_records = ReadPlayerFileLocked();
-    SendStandings(config, &data, board, player_records, report);
-    RewriteStandings(config, data, board, player_records, report);
+    const std::vector<RankedDog> own_best = OwnBestDogs();
+    SendStandings(config, &data, board, own_best, report);
+    RewriteStandings(config, data, board, own_best, report);
   }
   ReleaseLeagueLock(lock);
   return report.code();
@@ -426,7 +427,7 @@ void StartLeagueForVisit(const std::string& board_name) {
     report.FileError(code, kLeagueDataFileName,
                      "nothing imported" + (problem.empty() ? std::string() : " (" + problem + ")"));
   } else if (ImportInbound(config, &data, report)) {
-    RewriteStandings(config, data, board_name, ReadPlayerFileLocked(), report);
+    RewriteStandings(config, data, board_name, OwnBestDogs(), report);
   }
   ReleaseLeagueLock(lock);
 }

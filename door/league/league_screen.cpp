@@ -34,7 +34,7 @@ void ShowLeagueStandings() {
     data = LeagueData();
   }
   const std::vector<BulletinLine> lines =
-      LeagueStandings(*config, data, visit.bbs_name, ReadPlayerFileLocked(),
+      LeagueStandings(*config, data, visit.bbs_name, OwnBestDogs(),
                       static_cast<int64_t>(time(nullptr)), glyph::kHorizontal);
   ClearScreen();
   for (size_t row = 0; row < lines.size(); ++row) {

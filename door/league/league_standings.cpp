@@ -27,7 +27,7 @@ constexpr size_t kBoardWidth = 14;
 constexpr size_t kRuleWidth = 77;
 
 struct LeagueDog {
-  DogStanding standing;
+  RankedDog standing;
   std::string board;
   int64_t as_of;
 };
@@ -65,37 +65,36 @@ BulletinLine Rule(char glyph) {
 
 }  // namespace
 
-std::string ReadPlayerFileLocked() {
-  std::string bytes;
-  const int fd = open(kPlayerFileName, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  int locked = 0;
-  do {
-    locked = flock(fd, LOCK_EX);
-  } while (locked != 0 && errno == EINTR);
-  if (common::ReadWholeFile(kPlayerFileName, &bytes) != common::kFileOk) bytes.clear();
-  close(fd);
-  return bytes;
+std::vector<RankedDog> OwnBestDogs() {
+  std::vector<RankedDog> best;
+  if (BestDogs(kPlayerFileName, kLeagueListed, &best) != common::kFileOk) best.clear();
+  return best;
 }
 
 std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const LeagueData& data,
                                           const std::string& board_name,
-                                          const std::string& player_records, int64_t now,
+                                          const std::vector<RankedDog>& own_best, int64_t now,
                                           char rule) {
   std::vector<LeagueDog> dogs;
-  for (const DogStanding& standing : BestDogs(player_records, kLeagueListed)) {
-    dogs.push_back({standing, board_name, now});
-  }
+  for (const RankedDog& standing : own_best) dogs.push_back({standing, board_name, now});
   // The members in the order the sysop lists them, so that equal dogs stand
   // in that order.
   for (const LeagueMember& member : config.members) {
     const KeptPacket* kept = AppliedFrom(data, member.address);
     if (kept == nullptr) continue;
     for (const PacketDog& dog : kept->packet.dogs) {
-      dogs.push_back({{dog.owner, dog.dog, dog.races, dog.wins, SuccessRate(dog.races, dog.wins)},
-                      kept->packet.board,
-                      kept->packet.made});
+      RankedDog standing;
+      standing.owner_name = dog.owner;
+      standing.dog_name = dog.dog;
+      standing.races = dog.races;
+      standing.wins = dog.wins;
+      standing.rate = SuccessRate(dog.races, dog.wins);
+      dogs.push_back({standing, kept->packet.board, kept->packet.made});
     }
+  }
+  // Equal dogs keep the order they were gathered in.
+  for (size_t place = 0; place < dogs.size(); ++place) {
+    dogs[place].standing.slot = static_cast<long>(place);
   }
   std::stable_sort(dogs.begin(), dogs.end(), [](const LeagueDog& a, const LeagueDog& b) {
     return RanksAbove(a.standing, b.standing);
@@ -109,21 +108,21 @@ std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const Leag
       Rule(rule)};
   for (size_t place = 0; place < dogs.size(); ++place) {
     const LeagueDog& dog = dogs[place];
-    lines.push_back(Row(kBrightGreen, std::to_string(place + 1) + ".", kWhite,
-                        Printable(dog.standing.owner), kYellow, Printable(dog.standing.dog),
-                        kBrightMagenta, Printable(dog.board), kBrightCyan,
-                        std::to_string(dog.standing.races), std::to_string(dog.standing.wins),
-                        std::to_string(dog.standing.rate) + "%", kGrey, AsOf(dog.as_of)));
+    lines.push_back(Row(
+        kBrightGreen, std::to_string(place + 1) + ".", kWhite, Printable(dog.standing.owner_name),
+        kYellow, Printable(dog.standing.dog_name), kBrightMagenta, Printable(dog.board),
+        kBrightCyan, std::to_string(dog.standing.races), std::to_string(dog.standing.wins),
+        std::to_string(dog.standing.rate) + "%", kGrey, AsOf(dog.as_of)));
   }
   if (dogs.empty()) lines.push_back({{kGrey, "     No dogs yet."}});
   return lines;
 }
 
 bool WriteStandingsFiles(const LeagueConfig& config, const LeagueData& data,
-                         const std::string& board_name, const std::string& player_records,
+                         const std::string& board_name, const std::vector<RankedDog>& own_best,
                          int64_t now, int* code, std::string* file) {
   auto lines = [&](char rule) {
-    return LeagueStandings(config, data, board_name, player_records, now, rule);
+    return LeagueStandings(config, data, board_name, own_best, now, rule);
   };
   for (const auto& [name, bytes] :
        {std::pair{kAnsiStandings, RenderBulletin(lines(glyph::kHorizontal), true)},

@@ -13,22 +13,23 @@
 #include "door/league/league_config.h"
 #include "door/league/league_data.h"
 #include "door/track/bulletin_drawing.h"
+#include "door/track/dog_ranking.h"
 
 inline constexpr size_t kLeagueListed = 20;
 
-// ZARVO.NAM's bytes, read under the lock the score bulletin takes; empty
-// when there is no such file.
-std::string ReadPlayerFileLocked();
+// This board's own best dogs from ZARVO.NAM, as many as the table lists,
+// ranked as the score bulletin ranks them; none when it cannot be read.
+std::vector<RankedDog> OwnBestDogs();
 // The standings as bulletin lines, at most 23, so that a 24-row screen shows
 // them whole with the line end after the last: a title, the column heads, a
 // rule of `rule` characters and the dogs (or "No dogs yet."). `now` is
 // the time of this board's own figures, in seconds since 1970.
 std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const LeagueData& data,
                                           const std::string& board_name,
-                                          const std::string& player_records, int64_t now,
+                                          const std::vector<RankedDog>& own_best, int64_t now,
                                           char rule);
 // Both files, each replaced whole; false with the file code and name when
 // one could not be written.
 bool WriteStandingsFiles(const LeagueConfig& config, const LeagueData& data,
-                         const std::string& board_name, const std::string& player_records,
+                         const std::string& board_name, const std::vector<RankedDog>& own_best,
                          int64_t now, int* code, std::string* file);

@@ -68,6 +68,40 @@ PlayerRecord DecodePlayerRecord(std::string_view bytes) {
   return record;
 }
 
+std::string_view OwnerNameOf(std::string_view record) {
+  const size_t length = std::min<size_t>(static_cast<uint8_t>(record[kOwnerOffset]), kNameWidth);
+  return record.substr(kOwnerOffset + 1, length);
+}
+
+double LifetimeRacesOf(std::string_view record) {
+  return ReadCount(record, kRacesOffset);
+}
+
+double LifetimeWinsOf(std::string_view record) {
+  return ReadCount(record, kWinsOffset);
+}
+
+namespace {
+
+// The exponent, then the seven top bits of the fraction below the sign bit:
+// for values of 0 or more, the order of the keys is that of the values,
+// save that values alike in these bits share a key.
+uint16_t KeyOf(uint8_t exponent, uint8_t top) {
+  return static_cast<uint16_t>(exponent << 7 | (top & 0x7F));
+}
+
+}  // namespace
+
+uint16_t LifetimeWinsKeyOf(std::string_view record) {
+  return KeyOf(static_cast<uint8_t>(record[kWinsOffset]),
+               static_cast<uint8_t>(record[kWinsOffset + 5]));
+}
+
+uint16_t CountKey(double count) {
+  const Real48 real = EncodeReal48(count);
+  return KeyOf(real[0], real[5]);
+}
+
 std::string EncodePlayerRecord(const PlayerRecord& record) {
   std::string bytes = record.bytes;
   bytes.resize(kPlayerRecordSize, '\0');

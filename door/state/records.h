@@ -33,6 +33,15 @@ struct PlayerRecord {
 };
 
 PlayerRecord DecodePlayerRecord(std::string_view bytes);
+// Single fields of a record as it lies in the file, for a pass over many.
+std::string_view OwnerNameOf(std::string_view record);
+double LifetimeRacesOf(std::string_view record);
+double LifetimeWinsOf(std::string_view record);
+// The lifetime wins' exponent byte and the top bits of their fraction, as a
+// key for a quick comparison: a record whose key is lower than that of a
+// value of 0 or more (CountKey) holds fewer wins than that value.
+uint16_t LifetimeWinsKeyOf(std::string_view record);
+uint16_t CountKey(double count);
 std::string EncodePlayerRecord(const PlayerRecord& record);
 PlayerRecord PlaceholderPlayerRecord();
 

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +21,7 @@
 #include "door/state/visit_state.h"
 #include "door/terminal/output.h"
 #include "door/track/bulletin_drawing.h"
-#include "door/track/statistics.h"
+#include "door/track/dog_ranking.h"
 
 namespace {
 
@@ -43,7 +46,7 @@ Line Row(Colour rank_colour, const std::string& rank, Colour owner_colour, const
           {number_colour, PadLeft(races, 6) + "  " + PadLeft(wins, 6) + "  " + PadLeft(rate, 4)}};
 }
 
-std::vector<Line> Bulletin(const std::vector<DogStanding>& standings, char rule) {
+std::vector<Line> Bulletin(const std::vector<RankedDog>& standings, char rule) {
   std::vector<Line> lines = {CentredLine(kWhite, Printable(visit.bbs_name)),
                              CentredLine(kYellow, "Zarvo's Top Ten Dogs"),
                              {},
@@ -51,10 +54,10 @@ std::vector<Line> Bulletin(const std::vector<DogStanding>& standings, char rule)
                                  kBrightCyan, "Races", "Wins", "Rate"),
                              Rule(rule)};
   for (size_t place = 0; place < standings.size(); ++place) {
-    const DogStanding& standing = standings[place];
+    const RankedDog& standing = standings[place];
     lines.push_back(Row(kBrightGreen, std::to_string(place + 1) + ".", kWhite,
-                        Printable(standing.owner), kYellow, Printable(standing.dog), kBrightCyan,
-                        std::to_string(standing.races), std::to_string(standing.wins),
+                        Printable(standing.owner_name), kYellow, Printable(standing.dog_name),
+                        kBrightCyan, std::to_string(standing.races), std::to_string(standing.wins),
                         std::to_string(standing.rate) + "%"));
   }
   if (standings.empty()) lines.push_back({{kGrey, kMargin + std::string("No dogs yet.")}});
@@ -62,56 +65,186 @@ std::vector<Line> Bulletin(const std::vector<DogStanding>& standings, char rule)
   return lines;
 }
 
-void Replace(const std::string& name, const std::string& bytes) {
-  const int code = common::ReplaceFile(name, bytes);
-  if (code != common::kFileOk) {
-    LogEvent("score bulletin not written: file error " + std::to_string(code) + " (" +
-             common::FileCodeText(code) + ") on " + name);
+void LogFailure(int code, const std::string& name) {
+  LogEvent("score bulletin not written: file error " + std::to_string(code) + " (" +
+           common::FileCodeText(code) + ") on " + name);
+}
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+// The visit changed what the bulletin shows of the caller's dog: its races,
+// wins or name. A new dog's record was read as nothing.
+bool StandingChanged() {
+  if (!visit.player_record_known) return false;
+  const PlayerRecord& now = visit.player_record;
+  const PlayerRecord read = DecodePlayerRecord(now.bytes);
+  return now.lifetime_races != read.lifetime_races || now.lifetime_wins != read.lifetime_wins ||
+         now.dog_name != read.dog_name;
+}
+
+// A bulletin file is missing, or was read from ZARVO.NAM before its last change.
+bool BulletinOutOfDate() {
+  struct stat players {};
+  if (stat(kPlayerFileName, &players) != 0) return true;
+  for (const char* name : {kAnsiBulletin, kPlainBulletin}) {
+    struct stat bulletin {};
+    if (stat(name, &bulletin) != 0 || Before(bulletin.st_mtim, players.st_mtim)) return true;
   }
+  return false;
+}
+
+// The order of the bulletins written at once by visits in one directory:
+// each takes a ticket before it reads ZARVO.NAM, and its files go into place
+// only while no later ticket's are there, so a bulletin read earlier never
+// replaces one read later. The order file holds three counts, little-endian:
+// the last ticket taken, that of the bulletin in place, and the visits that
+// hold a ticket and have not yet finished. It is read and written under its
+// flock(), for a moment each time, and removed by the last visit to finish,
+// so that a new count starts only when no bulletin is being written. (A
+// killed visit never finishes: the file then stays, and counts on.)
+constexpr char kOrderFile[] = ".zarvo-lock-bulletin";
+
+struct Tickets {
+  uint64_t taken = 0;
+  uint64_t in_place = 0;
+  uint64_t writers = 0;
+};
+
+constexpr size_t kTicketBytes = 24;
+
+Tickets ReadTickets(int fd) {
+  unsigned char bytes[kTicketBytes] = {};
+  Tickets tickets;
+  if (pread(fd, bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return tickets;
+  for (int index = 7; index >= 0; --index) {
+    tickets.taken = tickets.taken << 8 | bytes[index];
+    tickets.in_place = tickets.in_place << 8 | bytes[8 + index];
+    tickets.writers = tickets.writers << 8 | bytes[16 + index];
+  }
+  return tickets;
+}
+
+int WriteTickets(int fd, const Tickets& tickets) {
+  unsigned char bytes[kTicketBytes];
+  for (int index = 0; index < 8; ++index) {
+    bytes[index] = static_cast<unsigned char>(tickets.taken >> (8 * index));
+    bytes[8 + index] = static_cast<unsigned char>(tickets.in_place >> (8 * index));
+    bytes[16 + index] = static_cast<unsigned char>(tickets.writers >> (8 * index));
+  }
+  if (pwrite(fd, bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes)) {
+    return common::kFileOk;
+  }
+  return common::CodeForErrno(errno, true);
+}
+
+void Lock(int fd) {
+  while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+// The order file opened and locked. The last visit to finish may have
+// removed the file between its open here and the lock: then the file of
+// that name is opened anew.
+int OpenOrderFile(int* fd) {
+  for (;;) {
+    *fd = open(kOrderFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat held {
+    }, named{};
+    if (*fd < 0 || fstat(*fd, &held) != 0) return common::CodeForErrno(errno, true);
+    if (!S_ISREG(held.st_mode)) return common::kAccessDenied;
+    Lock(*fd);
+    if (lstat(kOrderFile, &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
+      return common::kFileOk;
+    }
+    close(*fd);
+  }
+}
+
+// The tickets under the order file's lock, given to `use`, and written back.
+// False, logged, when they cannot be written.
+bool WithTickets(int fd, const std::function<void(Tickets&)>& use) {
+  Lock(fd);
+  Tickets tickets = ReadTickets(fd);
+  use(tickets);
+  const int code = WriteTickets(fd, tickets);
+  flock(fd, LOCK_UN);
+  if (code != common::kFileOk) LogFailure(code, kOrderFile);
+  return code == common::kFileOk;
+}
+
+// The ten best are read under ZARVO.NAM's lock, which is let go before the
+// files are built and written to the disk; the tickets and the renaming
+// into place alone are done under the order file's lock.
+void WriteInOrder(int order, uint64_t ticket) {
+  std::vector<RankedDog> best;
+  int code = BestDogs(kPlayerFileName, kListed, &best);
+  if (code != common::kFileOk) {
+    LogFailure(code, kPlayerFileName);
+    return;
+  }
+  // A visit that took a later ticket meanwhile reads ZARVO.NAM after this
+  // one's ticket; a change it misses was saved by a visit with a later ticket
+  // still. The last of them puts in place a bulletin that holds every change:
+  // this one need not be written.
+  bool superseded = false;
+  if (!WithTickets(order, [&](Tickets& tickets) { superseded = tickets.taken > ticket; }) ||
+      superseded) {
+    return;
+  }
+  const char* const names[] = {kAnsiBulletin, kPlainBulletin};
+  const std::string texts[] = {RenderBulletin(Bulletin(best, glyph::kHorizontal), true),
+                               RenderBulletin(Bulletin(best, '-'), false)};
+  common::Replacement files[2];
+  for (size_t index = 0; index < 2 && code == common::kFileOk; ++index) {
+    code = common::PrepareReplacement(names[index], texts[index], &files[index]);
+    if (code != common::kFileOk) LogFailure(code, names[index]);
+  }
+  if (code == common::kFileOk) {
+    WithTickets(order, [&](Tickets& tickets) {
+      if (tickets.in_place >= ticket) return;
+      for (size_t index = 0; index < 2; ++index) {
+        const int committed = common::CommitReplacement(names[index], &files[index]);
+        if (committed != common::kFileOk) LogFailure(committed, names[index]);
+      }
+      tickets.in_place = ticket;
+    });
+  }
+  for (common::Replacement& file : files) common::DropReplacement(&file);
+}
+
+void WriteScoreBulletin() {
+  int order = -1;
+  int code = OpenOrderFile(&order);
+  uint64_t ticket = 0;
+  if (code == common::kFileOk) {
+    Tickets tickets = ReadTickets(order);
+    ticket = ++tickets.taken;
+    ++tickets.writers;
+    code = WriteTickets(order, tickets);
+    flock(order, LOCK_UN);
+  }
+  if (code != common::kFileOk) {
+    LogFailure(code, kOrderFile);
+    if (order >= 0) close(order);
+    return;
+  }
+  WriteInOrder(order, ticket);
+  Lock(order);
+  Tickets tickets = ReadTickets(order);
+  if (tickets.writers > 0) --tickets.writers;
+  if (tickets.writers == 0) {
+    unlink(kOrderFile);
+  } else {
+    WriteTickets(order, tickets);
+  }
+  close(order);
 }
 
 }  // namespace
 
-bool RanksAbove(const DogStanding& a, const DogStanding& b) {
-  if (a.wins != b.wins) return a.wins > b.wins;
-  if (a.rate != b.rate) return a.rate > b.rate;
-  return a.races > b.races;
-}
-
-std::vector<DogStanding> BestDogs(std::string_view player_records, size_t count) {
-  std::vector<DogStanding> standings;
-  const size_t records = player_records.size() / kPlayerRecordSize;
-  // Record 0 is the placeholder; a torn record at the end is no dog.
-  for (size_t slot = 1; slot < records; ++slot) {
-    const PlayerRecord record = DecodePlayerRecord(player_records.substr(slot * kPlayerRecordSize));
-    standings.push_back({record.owner_name, record.dog_name, RoundHalfAway(record.lifetime_races),
-                         RoundHalfAway(record.lifetime_wins),
-                         SuccessRate(record.lifetime_races, record.lifetime_wins)});
-  }
-  std::stable_sort(standings.begin(), standings.end(), RanksAbove);
-  if (standings.size() > count) standings.resize(count);
-  return standings;
-}
-
-void WriteScoreBulletin() {
-  const int fd = open(kPlayerFileName, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    LogEvent(std::string("score bulletin not written: ") + kPlayerFileName + " cannot be opened");
-    return;
-  }
-  int locked = 0;
-  do {
-    locked = flock(fd, LOCK_EX);
-  } while (locked != 0 && errno == EINTR);
-  std::string bytes;
-  const int code = common::ReadWholeFile(kPlayerFileName, &bytes);
-  if (code == common::kFileOk) {
-    const std::vector<DogStanding> standings = BestDogs(bytes, kListed);
-    Replace(kAnsiBulletin, RenderBulletin(Bulletin(standings, glyph::kHorizontal), true));
-    Replace(kPlainBulletin, RenderBulletin(Bulletin(standings, '-'), false));
-  } else {
-    LogEvent("score bulletin not written: file error " + std::to_string(code) + " (" +
-             common::FileCodeText(code) + ") on " + kPlayerFileName);
-  }
-  close(fd);
+void UpdateScoreBulletin() {
+  if (StandingChanged() || BulletinOutOfDate()) WriteScoreBulletin();
 }

@@ -5,28 +5,9 @@
 // races, then to the earlier record; the placeholder record is never listed.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
-
-// One dog as the bulletin ranks it: rounded lifetime counts and the success
-// rate in whole per cent.
-struct DogStanding {
-  std::string owner;
-  std::string dog;
-  int32_t races;
-  int32_t wins;
-  int32_t rate;
-};
-
-// More wins, then the higher success rate, then more races. A stable sort
-// by it leaves equal dogs in their earlier order.
-bool RanksAbove(const DogStanding& a, const DogStanding& b);
-// The `count` best dogs of ZARVO.NAM's bytes, best first.
-std::vector<DogStanding> BestDogs(std::string_view player_records, size_t count);
-
-// Writes both files, each through a new file renamed into place, under the
-// lock of ZARVO.NAM. A file that cannot be written is logged; the visit goes on.
-void WriteScoreBulletin();
+// At a visit's end: writes both files when the visit changed what they show
+// of the caller's dog (its races, wins or name, or a new dog), or when one
+// of them is missing or older than ZARVO.NAM; otherwise they stay as they
+// are. Each is written through a new file renamed into place. A file that
+// cannot be written is logged; the visit goes on.
+void UpdateScoreBulletin();

@@ -38,7 +38,7 @@ void SaveVisitFiles(bool mark_races_used_up) {
     ClearNodeFlags();
     VacatePresence();
   }
-  WriteScoreBulletin();
+  UpdateScoreBulletin();
 }
 
 void Dot(Colour colour, const char* text, bool pause) {

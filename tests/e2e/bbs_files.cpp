@@ -67,17 +67,28 @@ std::string RacesLeftRecord(std::string_view name, int16_t races_left) {
   return bytes;
 }
 
-std::string Real(int count) {
+std::string CountBytes(uint32_t count) {
   std::string bytes(6, '\0');
-  if (count <= 0) return bytes;
-  const auto value = static_cast<uint64_t>(count);
-  const int exponent = 63 - __builtin_clzll(value);
-  const uint64_t fraction = (value - (uint64_t{1} << exponent)) << (39 - exponent);
+  if (count == 0) return bytes;
+  const int exponent = 31 - __builtin_clz(count);
+  // The 39 bits below the hidden leading one, the sign bit clear.
+  const uint64_t fraction = (uint64_t{count} - (uint64_t{1} << exponent)) << (39 - exponent);
   bytes[0] = static_cast<char>(exponent + 129);
   for (size_t index = 0; index < 5; ++index) {
     bytes[index + 1] = static_cast<char>((fraction >> (8 * index)) & 0xFF);
   }
   return bytes;
+}
+
+uint32_t CountOf(std::string_view bytes) {
+  const auto exponent = static_cast<uint8_t>(bytes[0]);
+  if (exponent == 0) return 0;
+  uint64_t fraction = 0;
+  for (size_t index = 5; index >= 1; --index) {
+    fraction = fraction << 8 | static_cast<uint8_t>(bytes[index]);
+  }
+  const int power = exponent - 129;
+  return static_cast<uint32_t>(((uint64_t{1} << 39) | fraction) >> (39 - power));
 }
 
 std::string PlayerRecord(std::string_view owner, std::string_view dog, int races, int wins,
@@ -87,8 +98,8 @@ std::string PlayerRecord(std::string_view owner, std::string_view dog, int races
   bytes.replace(1, owner.size(), owner);
   bytes[36] = static_cast<char>(dog.size());
   bytes.replace(37, dog.size(), dog);
-  bytes.replace(49, 6, Real(races));
-  bytes.replace(55, 6, Real(wins));
+  bytes.replace(49, 6, CountBytes(static_cast<uint32_t>(races)));
+  bytes.replace(55, 6, CountBytes(static_cast<uint32_t>(wins)));
   bytes[61] = static_cast<char>(shape.size());
   bytes.replace(62, shape.size(), shape);
   return bytes;

@@ -27,8 +27,10 @@ std::string DorInfo(int com_port, int graphics, std::string_view line_end = "\r\
 std::vector<std::string> DefaultConfigLines();
 std::string TextFile(const std::vector<std::string>& lines, std::string_view line_end = "\r\n");
 std::string RacesLeftRecord(std::string_view name, int16_t races_left);
-// A whole count as a 6-byte real.
-std::string Real(int count);
+// A whole lifetime count of ZARVO.NAM as its 6-byte real, and back (whole
+// counts below 2^31 only).
+std::string CountBytes(uint32_t count);
+uint32_t CountOf(std::string_view bytes);
 // A ZARVO.NAM record; the counts as 6-byte reals.
 std::string PlayerRecord(std::string_view owner, std::string_view dog, int races, int wins,
                          std::string_view shape = "\xd6\xd2\x01");

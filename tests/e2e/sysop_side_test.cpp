@@ -379,31 +379,15 @@ TEST(VisitLog, PastOneMebibyteItBecomesTheOldLog) {
 
 // --- The score bulletin ---
 
-// A whole count as a 6-byte real: exponent byte, then 39 bits of fraction
-// below the hidden leading one, the sign bit clear.
-std::string Real(uint64_t count) {
-  std::string bytes(6, '\0');
-  if (count == 0) return bytes;
-  int exponent = 63 - __builtin_clzll(count);
-  const uint64_t fraction = (count - (uint64_t{1} << exponent)) << (39 - exponent);
-  bytes[0] = static_cast<char>(exponent + 129);
-  for (int index = 0; index < 5; ++index) {
-    bytes[static_cast<size_t>(index) + 1] = static_cast<char>((fraction >> (8 * index)) & 0xFF);
-  }
-  return bytes;
-}
-
 std::string Dog(const std::string& owner, const std::string& dog, int races, int wins) {
-  std::string record = host::PlayerRecord(owner, dog, 0, 0);
-  record.replace(49, 6, Real(static_cast<uint64_t>(races)));
-  record.replace(55, 6, Real(static_cast<uint64_t>(wins)));
-  return record;
+  return host::PlayerRecord(owner, dog, races, wins);
 }
 
 TEST(ScoreBulletin, TheTenBestDogsInOrderWithTheirRates) {
   Door door;
   std::string placeholder = host::PlaceholderRecord();
-  placeholder.replace(49, 12, Real(99) + Real(99));  // never listed, whatever it holds
+  placeholder.replace(
+      49, 12, host::CountBytes(99) + host::CountBytes(99));  // never listed, whatever it holds
   door.WriteDoorFile(
       "ZARVO.NAM", placeholder + Dog("Fay Field", "Flash", 150, 1) + Dog("Hal Hill", "Hobo", 4, 2) +
                        Dog("Bea Brook", "Bolt", 10, 5) + Dog("Kit Kane", "Kip", 3, 0) +

@@ -103,4 +103,78 @@ TEST_F(FileIoInDirectory, AnAppendedLineIsOneLine) {
   EXPECT_EQ(Read("ZARVO.MAX"), "Ann Caller\r\nBob  Eve Mal \r\n");
 }
 
+// A file of 3-byte records read in pieces: every whole record once, in
+// order with its number, the torn one at the end left out; at most the
+// 65,535 records that 16-bit record numbers count.
+TEST_F(FileIoInDirectory, RecordsAreReadInPiecesToTheLastWholeOneOrTheLimit) {
+  struct {
+    size_t records;
+    size_t read;
+  } cases[] = {{0, 0}, {1, 1}, {21845, 21845}, {65535, 65535}, {70000, 65535}};
+  for (const auto& test : cases) {
+    std::string bytes;
+    for (size_t slot = 0; slot < test.records; ++slot) {
+      bytes += std::string{static_cast<char>(slot), static_cast<char>(slot >> 8),
+                           static_cast<char>(slot >> 16)};
+    }
+    std::ofstream(directory_ + "ZARVO.NAM", std::ios::binary | std::ios::trunc) << bytes << "to";
+    size_t seen = 0;
+    size_t pieces = 0;
+    long count = -1;
+    EXPECT_EQ(common::ReadRecords(
+                  directory_ + "ZARVO.NAM", 3,
+                  [&](long first, std::string_view piece) {
+                    EXPECT_EQ(static_cast<size_t>(first), seen);
+                    EXPECT_EQ(piece.size() % 3, 0u);
+                    EXPECT_TRUE(piece == std::string_view(bytes).substr(seen * 3, piece.size()));
+                    seen += piece.size() / 3;
+                    ++pieces;
+                    return true;
+                  },
+                  &count),
+              common::kFileOk);
+    EXPECT_EQ(seen, test.read) << test.records;
+    EXPECT_EQ(count, static_cast<long>(test.read)) << test.records;
+    EXPECT_LE(pieces, test.read / 1000 + 1) << test.records;
+  }
+  long count = -1;
+  EXPECT_EQ(common::ReadRecords(
+                directory_ + "missing", 3, [](long, std::string_view) { return true; }, &count),
+            common::kFileNotFound);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(FileIoInDirectory, AFullFileOfRecordsTakesNoMore) {
+  const std::string path = directory_ + "ZARVO.LFT";
+  long slot = -2;
+  EXPECT_EQ(common::AppendRecord(path, "ab", &slot, 2), common::kFileOk);
+  EXPECT_EQ(slot, 0);
+  EXPECT_EQ(common::AppendRecord(path, "cd", &slot, 2), common::kFileOk);
+  EXPECT_EQ(slot, 1);
+  EXPECT_EQ(common::AppendRecord(path, "ef", &slot, 2), common::kFileOk);
+  EXPECT_EQ(slot, -1);
+  EXPECT_EQ(Read("ZARVO.LFT"), "abcd");
+}
+
+// A prepared replacement is on the disk beside the file and changes nothing
+// until it is put in place; dropped, it leaves nothing behind.
+TEST_F(FileIoInDirectory, AReplacementInTwoStepsOrDropped) {
+  const std::string path = directory_ + "ZARVOTOP.ASC";
+  std::ofstream(path) << "old";
+  common::Replacement kept;
+  common::Replacement dropped;
+  ASSERT_EQ(common::PrepareReplacement(path, "new", &kept), common::kFileOk);
+  ASSERT_EQ(common::PrepareReplacement(path, "other", &dropped), common::kFileOk);
+  EXPECT_EQ(Read("ZARVOTOP.ASC"), "old");
+  std::vector<std::string> names;
+  ASSERT_TRUE(common::ListDirectory(directory_, &names));
+  EXPECT_EQ(names.size(), 5u);
+  common::DropReplacement(&dropped);
+  EXPECT_EQ(common::CommitReplacement(path, &kept), common::kFileOk);
+  common::DropReplacement(&kept);
+  EXPECT_EQ(Read("ZARVOTOP.ASC"), "new");
+  ASSERT_TRUE(common::ListDirectory(directory_, &names));
+  EXPECT_EQ(names.size(), 3u);
+}
+
 }  // namespace
