@@ -3,6 +3,10 @@
 # make install / make uninstall: the programs, manual pages and documentation
 #   under PREFIX (default /usr/local), below DESTDIR when one is given.
 # make deb: the Debian package of the same files under /usr.
+# make portable: a tarball to unpack and run anywhere, the programs needing
+#   only the C library.
+# ARCH=arm64 or ARCH=armhf: make deb and make portable cross-build for the
+#   Raspberry Pi (64-bit or 32-bit Raspberry Pi OS).
 
 BUILD      ?= build
 TEST_BUILD ?= build-test
@@ -15,11 +19,10 @@ PREFIX     ?= /usr/local
 
 BUILD_PACKAGES = g++ cmake make pkg-config libncurses-dev
 TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev libvterm-dev faketime socat telnet strace
-DEB_PACKAGES   = dpkg-dev file
 MAN_PACKAGES   = mandoc groff-base
 MAN_PAGES      = man/zarvo.6 man/zvconfig.8
 
-.PHONY: all play demo test bench install uninstall deb lint-man format clean
+.PHONY: all play demo test bench install uninstall deb portable lint-man format clean
 
 all:
 	@tools/need-packages $(BUILD_PACKAGES)
@@ -50,12 +53,20 @@ bench: all
 install: all
 	DESTDIR="$(DESTDIR)" cmake -DBUILD=$(BUILD) -DPREFIX="$(PREFIX)" -P cmake/make_install.cmake
 
+# Without the record of the last make install (a fresh build directory), the
+# list of what make install puts under PREFIX is made again from a build.
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake -DBUILD=$(BUILD) -P cmake/make_uninstall.cmake
+	@[ -f $(BUILD)/installed_files.txt ] || $(MAKE) --no-print-directory all
+	DESTDIR="$(DESTDIR)" cmake -DBUILD=$(BUILD) -DPREFIX="$(PREFIX)" -P cmake/make_uninstall.cmake
 
-deb: all
-	@tools/need-packages $(DEB_PACKAGES)
-	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
+# The architecture to build for, as dpkg names it; this machine's by default.
+ARCH = $(shell dpkg --print-architecture)
+
+deb:
+	BUILD=$(BUILD) JOBS=$(JOBS) tools/release deb $(ARCH)
+
+portable:
+	BUILD=$(BUILD) JOBS=$(JOBS) tools/release portable $(ARCH)
 
 lint-man:
 	@tools/need-packages $(MAN_PACKAGES)
