@@ -243,7 +243,7 @@ void Door::Start(const StartOptions& options) {
   // Under a wrapper the faked process is the wrapper's child.
   faked_ = !options.faketime.empty() && options.wrapper.empty();
   if (!options.faketime.empty()) {
-    preload += (preload.empty() ? "" : ":") + std::string(FAKETIME_LIBRARY);
+    preload += (preload.empty() ? "" : ":") + options.faketime_library;
     if (options.movable_clock) {
       const size_t pace = options.faketime.find(' ');
       if (options.faketime[0] != '+' || pace == std::string::npos) std::abort();

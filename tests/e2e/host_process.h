@@ -50,6 +50,8 @@ struct StartOptions {
   // A FAKETIME value: kSpedUpClock, SpedUpClockFrom(), kRealClock or a
   // frozen time ("2026-12-22 10:00:00").
   std::string faketime = kSpedUpClock;
+  // The preload that fakes it; a copy elsewhere for a door run as another user.
+  std::string faketime_library = FAKETIME_LIBRARY;
   // The test moves the door's clock on (Door::MoveClockOn): the door reads
   // its FAKETIME from a file at each look at the time. "+N xR" values only.
   bool movable_clock = false;

@@ -112,6 +112,7 @@ void ExpectOneLostRaceSaved(const Door& door, const std::string& exit_info_befor
 
 struct SettlementCase : host::Labelled {
   void (*prepare)(Door& door, StartOptions* options, std::string* exit_info_path);
+  bool as_other_user = false;  // the door runs as another user, which takes root
 };
 
 class InPlaceSettlement : public ::testing::TestWithParam<SettlementCase> {};
@@ -120,6 +121,9 @@ class InPlaceSettlement : public ::testing::TestWithParam<SettlementCase> {};
 // write it: same inode, owner and mode, however little the door may do in
 // the drop directory; ZARVO.LFT and ZARVO.NAM are saved after it.
 TEST_P(InPlaceSettlement, TheMinutesReachTheBbsAndTheRecordsAreSaved) {
+  if (GetParam().as_other_user && geteuid() != 0) {
+    GTEST_SKIP() << "only root can run the door as another user and give him its files";
+  }
   Door door;
   PrepareAnn(door);
   std::unique_ptr<SmallFileSystem> small;
@@ -179,10 +183,21 @@ TEST_P(InPlaceSettlement, TheMinutesReachTheBbsAndTheRecordsAreSaved) {
 void FullDropDirectory(Door&, StartOptions*, std::string*) {}  // the mount above
 
 // The BBS's drop directory is its own; only EXITINFO.BBS is writable by all,
-// and the door runs as another user.
+// and the door runs as another user. He runs copies of the door and of the
+// clock's preload from the scratch directory: the build tree may lie where
+// only its owner can reach it.
 void BbsOwnedDropDirectory(Door& door, StartOptions* options, std::string*) {
   const std::string base = fs::path(door.door_directory()).parent_path().string();
   chmod(base.c_str(), 0711);
+  const std::string programs = base + "/programs";
+  fs::create_directory(programs);
+  options->program = programs + "/zarvo";
+  options->faketime_library = programs + "/libfaketime.so.1";
+  fs::copy_file(ZARVO_BINARY, options->program);
+  fs::copy_file(FAKETIME_LIBRARY, options->faketime_library);
+  for (const std::string& path : {programs, options->program, options->faketime_library}) {
+    chmod(path.c_str(), 0755);
+  }
   chmod(door.drop_directory().c_str(), 0755);
   chmod((door.drop_directory() + "/EXITINFO.BBS").c_str(), 0666);
   chmod((door.drop_directory() + "/DORINFO1.DEF").c_str(), 0644);
@@ -205,7 +220,7 @@ void SymlinkedExitInfo(Door& door, StartOptions*, std::string* exit_info_path) {
 INSTANTIATE_TEST_SUITE_P(
     DropFiles, InPlaceSettlement,
     ::testing::Values(SettlementCase{{"FullDropDirectory"}, FullDropDirectory},
-                      SettlementCase{{"BbsOwnedDropDirectory"}, BbsOwnedDropDirectory},
+                      SettlementCase{{"BbsOwnedDropDirectory"}, BbsOwnedDropDirectory, true},
                       SettlementCase{{"SymlinkedExitInfo"}, SymlinkedExitInfo}),
     host::CaseName());
 
