@@ -129,7 +129,9 @@ TEST_P(InPlaceSettlement, TheMinutesReachTheBbsAndTheRecordsAreSaved) {
   std::unique_ptr<SmallFileSystem> small;
   if (std::string(GetParam().label) == "FullDropDirectory") {
     small = std::make_unique<SmallFileSystem>(door.drop_directory(), 64 * 1024);
-    if (!small->mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    if (!small->mounted()) {
+      GTEST_SKIP() << "no tmpfs can be mounted here: mounting one takes root";
+    }
     door.WriteDropFile("DORINFO1.DEF", host::DorInfo(1, 1));
     door.WriteDropFile("EXITINFO.BBS", host::ExitInfo(Caller{}));
     small->Fill();
