@@ -1,12 +1,12 @@
 # make play: build and start a local visit on the demo files.
 # make test: build with the sanitizers and run every test.
-# make install / make uninstall: the programs, manual pages and documentation
-#   under PREFIX (default /usr/local), below DESTDIR when one is given.
-# make deb: the Debian package of the same files under /usr.
 # make portable: a tarball to unpack and run anywhere, the programs needing
 #   only the C library.
 # ARCH=arm64 or ARCH=armhf: make deb and make portable cross-build for the
 #   Raspberry Pi (64-bit or 32-bit Raspberry Pi OS).
+# make install / make uninstall: the programs, manual pages and documentation
+#   under PREFIX (default /usr/local), below DESTDIR when one is given.
+# make deb: the Debian package of the same files under /usr.
 
 BUILD      ?= build
 TEST_BUILD ?= build-test
@@ -19,6 +19,7 @@ PREFIX     ?= /usr/local
 
 BUILD_PACKAGES = g++ cmake make pkg-config libncurses-dev
 TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev libvterm-dev faketime socat telnet strace
+DEB_PACKAGES   = dpkg-dev file
 MAN_PACKAGES   = mandoc groff-base
 MAN_PAGES      = man/zarvo.6 man/zvconfig.8
 
@@ -63,6 +64,7 @@ uninstall:
 ARCH = $(shell dpkg --print-architecture)
 
 deb:
+	@tools/need-packages $(DEB_PACKAGES)
 	BUILD=$(BUILD) JOBS=$(JOBS) tools/release deb $(ARCH)
 
 portable:
