@@ -50,8 +50,6 @@ struct StartOptions {
   // A FAKETIME value: kSpedUpClock, SpedUpClockFrom(), kRealClock or a
   // frozen time ("2026-12-22 10:00:00").
   std::string faketime = kSpedUpClock;
-  // The preload that fakes it; a copy elsewhere for a door run as another user.
-  std::string faketime_library = FAKETIME_LIBRARY;
   // The test moves the door's clock on (Door::MoveClockOn): the door reads
   // its FAKETIME from a file at each look at the time. "+N xR" values only.
   bool movable_clock = false;
@@ -81,7 +79,10 @@ struct StartOptions {
   // program's own command line after it. The wrapper keeps the real clock;
   // the program gets its own (strace's -E).
   std::vector<std::string> wrapper;
-  int user = -1;              // a user and group id to run as; -1 for the host's own
+  // A user and group id to run as; -1 for the host's own. He runs copies of
+  // the program and its preloads in the scratch directory, which he may
+  // enter: the build tree may lie where only its owner can reach it.
+  int user = -1;
   int line_buffer_bytes = 0;  // SO_SNDBUF of the door's end of a socket line; 0 as is
 };
 
@@ -158,6 +159,8 @@ class Door {
  private:
   void Pump(int timeout_ms);
   void Reap(bool block);
+  // `path` itself, or for a program run as `user` a copy he can run.
+  std::string Runnable(const std::string& path, int user) const;
   bool Finished() const;
   void TakeOutput(int fd, std::string_view bytes);
 

@@ -185,21 +185,10 @@ TEST_P(InPlaceSettlement, TheMinutesReachTheBbsAndTheRecordsAreSaved) {
 void FullDropDirectory(Door&, StartOptions*, std::string*) {}  // the mount above
 
 // The BBS's drop directory is its own; only EXITINFO.BBS is writable by all,
-// and the door runs as another user. He runs copies of the door and of the
-// clock's preload from the scratch directory: the build tree may lie where
-// only its owner can reach it.
+// and the door runs as another user.
 void BbsOwnedDropDirectory(Door& door, StartOptions* options, std::string*) {
   const std::string base = fs::path(door.door_directory()).parent_path().string();
   chmod(base.c_str(), 0711);
-  const std::string programs = base + "/programs";
-  fs::create_directory(programs);
-  options->program = programs + "/zarvo";
-  options->faketime_library = programs + "/libfaketime.so.1";
-  fs::copy_file(ZARVO_BINARY, options->program);
-  fs::copy_file(FAKETIME_LIBRARY, options->faketime_library);
-  for (const std::string& path : {programs, options->program, options->faketime_library}) {
-    chmod(path.c_str(), 0755);
-  }
   chmod(door.drop_directory().c_str(), 0755);
   chmod((door.drop_directory() + "/EXITINFO.BBS").c_str(), 0666);
   chmod((door.drop_directory() + "/DORINFO1.DEF").c_str(), 0644);
