@@ -79,10 +79,7 @@ struct StartOptions {
   // program's own command line after it. The wrapper keeps the real clock;
   // the program gets its own (strace's -E).
   std::vector<std::string> wrapper;
-  // A user and group id to run as; -1 for the host's own. He runs copies of
-  // the program and its preloads in the scratch directory, which he may
-  // enter: the build tree may lie where only its owner can reach it.
-  int user = -1;
+  int user = -1;              // a user and group id to run as; -1 for the host's own
   int line_buffer_bytes = 0;  // SO_SNDBUF of the door's end of a socket line; 0 as is
 };
 
@@ -159,7 +156,9 @@ class Door {
  private:
   void Pump(int timeout_ms);
   void Reap(bool block);
-  // `path` itself, or for a program run as `user` a copy he can run.
+  // `path` itself, or for a program run as another `user` a copy of it in
+  // the scratch directory, which he may enter: the build tree may lie where
+  // only its owner can reach it.
   std::string Runnable(const std::string& path, int user) const;
   bool Finished() const;
   void TakeOutput(int fd, std::string_view bytes);
