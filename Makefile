@@ -1,5 +1,9 @@
 # make play: build and start a local visit on the demo files.
 # make test: build with the sanitizers and run every test.
+# make portable: a tarball to unpack and run anywhere, the programs needing
+#   only the C library.
+# ARCH=arm64 or ARCH=armhf: make deb and make portable cross-build for the
+#   Raspberry Pi (64-bit or 32-bit Raspberry Pi OS).
 # make install / make uninstall: the programs, manual pages and documentation
 #   under PREFIX (default /usr/local), below DESTDIR when one is given.
 # make deb: the Debian package of the same files under /usr.
@@ -24,7 +28,7 @@ DEB_PACKAGES   = dpkg-dev file
 MAN_PACKAGES   = mandoc groff-base
 MAN_PAGES      = man/zarvo.6 man/zvconfig.8
 
-.PHONY: all play demo test bench screenshots install uninstall deb lint-man format clean
+.PHONY: all play demo test bench screenshots install uninstall deb portable lint-man format clean
 
 all:
 	@tools/need-packages $(BUILD_PACKAGES)
@@ -61,12 +65,21 @@ screenshots:
 install: all
 	DESTDIR="$(DESTDIR)" cmake -DBUILD=$(BUILD) -DPREFIX="$(PREFIX)" -P cmake/make_install.cmake
 
+# Without the record of the last make install (a fresh build directory), the
+# list of what make install puts under PREFIX is made again from a build.
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake -DBUILD=$(BUILD) -P cmake/make_uninstall.cmake
+	@[ -f $(BUILD)/installed_files.txt ] || $(MAKE) --no-print-directory all
+	DESTDIR="$(DESTDIR)" cmake -DBUILD=$(BUILD) -DPREFIX="$(PREFIX)" -P cmake/make_uninstall.cmake
 
-deb: all
+# The architecture to build for, as dpkg names it; this machine's by default.
+ARCH = $(shell dpkg --print-architecture)
+
+deb:
 	@tools/need-packages $(DEB_PACKAGES)
-	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)
+	BUILD=$(BUILD) JOBS=$(JOBS) tools/release deb $(ARCH)
+
+portable:
+	BUILD=$(BUILD) JOBS=$(JOBS) tools/release portable $(ARCH)
 
 lint-man:
 	@tools/need-packages $(MAN_PACKAGES)

@@ -1,13 +1,41 @@
 # `make uninstall`: removes, under $DESTDIR, what the last `make install` of
 # this build added as its record lists it: the files, then the folders it
-# made, each only when nothing else has been put into it since.
-#   cmake -DBUILD=build -P cmake/make_uninstall.cmake
+# made, each only when nothing else has been put into it since. Without a
+# record (a build directory made after the install), the same install rules
+# tell the files under PREFIX, by an install into a scratch folder; the
+# folders that go with them are then only Zarvo's own below PREFIX, those
+# named zarvo and the ones inside them (share/doc/zarvo/examples), never a
+# folder such as games/ that others share.
+#   cmake -DBUILD=build -DPREFIX=/usr/local -P cmake/make_uninstall.cmake
 set(record "${BUILD}/installed_files.txt")
-if(NOT EXISTS "${record}")
-  message(FATAL_ERROR "Nothing to uninstall: ${record} is missing (make install writes it).")
+if(EXISTS "${record}")
+  file(STRINGS "${record}" entries)
+else()
+  if(NOT PREFIX)
+    message(FATAL_ERROR "Nothing to uninstall: ${record} is missing and no PREFIX was given.")
+  endif()
+  set(scratch "${BUILD}/install-scratch")
+  file(REMOVE_RECURSE "${scratch}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${scratch}
+                          ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+                  OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  file(REMOVE_RECURSE "${scratch}")
+  file(STRINGS "${BUILD}/install_manifest.txt" entries)
+  set(own_folders "")
+  foreach(installed IN LISTS entries)
+    get_filename_component(folder "${installed}" DIRECTORY)
+    file(RELATIVE_PATH below "${PREFIX}" "${folder}")
+    while(below MATCHES "(^|/)zarvo(/|$)")
+      list(APPEND own_folders "${folder}/")
+      get_filename_component(folder "${folder}" DIRECTORY)
+      file(RELATIVE_PATH below "${PREFIX}" "${folder}")
+    endwhile()
+  endforeach()
+  list(REMOVE_DUPLICATES own_folders)
+  list(SORT own_folders ORDER DESCENDING)  # the folders inside another before it
+  list(APPEND entries ${own_folders})
 endif()
 
-file(STRINGS "${record}" entries)
 foreach(entry IN LISTS entries)
   set(path "$ENV{DESTDIR}${entry}")
   if(entry MATCHES "/$")

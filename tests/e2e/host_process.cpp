@@ -195,6 +195,22 @@ bool Door::DoorFileExists(const std::string& name) const {
   return fs::exists(door_directory_ + "/" + name);
 }
 
+std::string Door::Runnable(const std::string& path, int user) const {
+  if (user < 0) return path;
+  const std::string programs = base_directory_ + "/programs";
+  const std::string copy = programs + "/" + fs::path(path).filename().string();
+  std::error_code ignored;
+  fs::create_directory(programs, ignored);
+  fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ignored);
+  for (const std::string& reachable : {base_directory_, programs, copy}) {
+    fs::permissions(reachable, fs::perms::others_exec | fs::perms::group_exec,
+                    fs::perm_options::add, ignored);
+  }
+  fs::permissions(copy, fs::perms::others_read | fs::perms::group_read, fs::perm_options::add,
+                  ignored);
+  return copy;
+}
+
 void Door::Start(const StartOptions& options) {
   int child_line = -1;
   int child_sysop = -1;
@@ -248,7 +264,7 @@ void Door::Start(const StartOptions& options) {
   std::vector<std::string> own = options.extra_environment;
   std::string preload;
   if (options.stop_at_waits) {
-    preload = WAIT_PROBE_LIBRARY;
+    preload = Runnable(WAIT_PROBE_LIBRARY, options.user);
     own.push_back("ZARVO_WAIT_PROBE=" + std::to_string(stop_pipe[1]) + "," +
                   std::to_string(resume_pipe[0]));
     if (options.wait_clock_rate > 0) {
@@ -258,7 +274,7 @@ void Door::Start(const StartOptions& options) {
   // Under a wrapper the faked process is the wrapper's child.
   faked_ = !options.faketime.empty() && options.wrapper.empty();
   if (!options.faketime.empty()) {
-    preload += (preload.empty() ? "" : ":") + std::string(FAKETIME_LIBRARY);
+    preload += (preload.empty() ? "" : ":") + Runnable(FAKETIME_LIBRARY, options.user);
     if (options.movable_clock) {
       const size_t pace = options.faketime.find(' ');
       if (options.faketime[0] != '+' || pace == std::string::npos) std::abort();
@@ -289,7 +305,7 @@ void Door::Start(const StartOptions& options) {
   } else {
     for (const std::string& entry : own) arguments.insert(arguments.end(), {"-E", entry});
   }
-  arguments.push_back(options.program);
+  arguments.push_back(Runnable(options.program, options.user));
   if (options.drop_argument) arguments.push_back(drop_directory_);
   for (const std::string& argument : options.extra_arguments) arguments.push_back(argument);
 

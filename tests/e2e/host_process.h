@@ -169,6 +169,10 @@ class Door {
  private:
   void Pump(int timeout_ms);
   void Reap(bool block);
+  // `path` itself, or for a program run as another `user` a copy of it in
+  // the scratch directory, which he may enter: the build tree may lie where
+  // only its owner can reach it.
+  std::string Runnable(const std::string& path, int user) const;
   bool Finished() const;
   void TakeOutput(int fd, std::string_view bytes);
 

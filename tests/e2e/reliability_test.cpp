@@ -113,6 +113,7 @@ void ExpectOneLostRaceSaved(const Door& door, const std::string& exit_info_befor
 
 struct SettlementCase : host::Labelled {
   void (*prepare)(Door& door, StartOptions* options, std::string* exit_info_path);
+  bool as_other_user = false;  // the door runs as another user, which takes root
 };
 
 class InPlaceSettlement : public ::testing::TestWithParam<SettlementCase> {};
@@ -121,12 +122,17 @@ class InPlaceSettlement : public ::testing::TestWithParam<SettlementCase> {};
 // write it: same inode, owner and mode, however little the door may do in
 // the drop directory; ZARVO.LFT and ZARVO.NAM are saved after it.
 TEST_P(InPlaceSettlement, TheMinutesReachTheBbsAndTheRecordsAreSaved) {
+  if (GetParam().as_other_user && geteuid() != 0) {
+    GTEST_SKIP() << "only root can run the door as another user and give him its files";
+  }
   Door door;
   PrepareAnn(door);
   std::unique_ptr<SmallFileSystem> small;
   if (std::string(GetParam().label) == "FullDropDirectory") {
     small = std::make_unique<SmallFileSystem>(door.drop_directory(), 64 * 1024);
-    if (!small->mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    if (!small->mounted()) {
+      GTEST_SKIP() << "no tmpfs can be mounted here: mounting one takes root";
+    }
     door.WriteDropFile("DORINFO1.DEF", host::DorInfo(1, 1));
     door.WriteDropFile("EXITINFO.BBS", host::ExitInfo(Caller{}));
     small->Fill();
@@ -206,7 +212,7 @@ void SymlinkedExitInfo(Door& door, StartOptions*, std::string* exit_info_path) {
 INSTANTIATE_TEST_SUITE_P(
     DropFiles, InPlaceSettlement,
     ::testing::Values(SettlementCase{{"FullDropDirectory"}, FullDropDirectory},
-                      SettlementCase{{"BbsOwnedDropDirectory"}, BbsOwnedDropDirectory},
+                      SettlementCase{{"BbsOwnedDropDirectory"}, BbsOwnedDropDirectory, true},
                       SettlementCase{{"SymlinkedExitInfo"}, SymlinkedExitInfo}),
     host::CaseName());
 
