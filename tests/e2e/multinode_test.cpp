@@ -107,10 +107,10 @@ class Door32Board {
   std::unique_ptr<Door> second_;
 };
 
-// A clock at a tenth of the usual pace: a message that stays two seconds of
-// the door's clock, or a page its few seconds, stays long enough to be read
-// here on a busy machine.
-constexpr char kReadableClock[] = "+0 x4";
+// The real clock: a message that stays two seconds of the door's clock, or a
+// page its few seconds, stays long enough to be read here on a machine busy
+// with many tests at once.
+constexpr const char* kReadableClock = host::kRealClock;
 StartOptions Readable() {
   StartOptions options;
   options.faketime = kReadableClock;
