@@ -274,34 +274,41 @@ std::string CursorPosition(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-// Down `rows` rows in the same column.
-std::string CursorDown(int rows) {
-  return rows == 1 ? "\x1b[B" : "\x1b[" + std::to_string(rows) + "B";
+// A relative cursor move: ESC[nA up, B down, C right, D left; n left out
+// for one.
+std::string Relative(int count, char direction) {
+  return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + direction;
+}
+
+std::string Shorter(std::string a, std::string b) {
+  return b.size() < a.size() ? b : a;
 }
 
 // From where the caller's cursor is to a cell: a cursor position, or a
-// carriage return or backspaces with the way down. Some hosts make every line
-// feed a CR LF, so a line feed goes out only from column 1 and a cursor down
-// serves elsewhere. Past a glyph in column 80 the terminals differ on where
-// the cursor is, so only a cursor position serves.
+// carriage return, backspaces, line feeds and relative moves. Some hosts make
+// every line feed a CR LF, so a line feed goes out only to column 1, after
+// the carriage return. Past a glyph in column 80 the terminals differ on
+// where the cursor is, so only a cursor position serves.
 std::string MoveBytes(const Screen& from, int row, int column) {
   std::string position = CursorPosition(row, column);
   if (!from.cursor_known || from.wrap_pending) return position;
   if (from.row == row && from.column == column) return "";
-  if (row < from.row) return position;
   std::string steps;
   if (column == 1 && from.column != 1) {
     steps = "\r";
   } else if (column < from.column) {
-    steps.assign(static_cast<size_t>(from.column - column), '\b');
+    const int left = from.column - column;
+    steps = Shorter(std::string(static_cast<size_t>(left), '\b'), Relative(left, 'D'));
   } else if (column > from.column) {
-    return position;
+    steps = Relative(column - from.column, 'C');
   }
-  const int rows = row - from.row;
-  if (column == 1) {
-    steps.append(static_cast<size_t>(rows), '\n');
-  } else if (rows > 0) {
-    steps += CursorDown(rows);
+  if (row > from.row) {
+    const int down = row - from.row;
+    steps += column == 1
+                 ? Shorter(std::string(static_cast<size_t>(down), '\n'), Relative(down, 'B'))
+                 : Relative(down, 'B');
+  } else if (row < from.row) {
+    steps += Relative(from.row - row, 'A');
   }
   return steps.size() < position.size() ? steps : position;
 }
