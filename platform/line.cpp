@@ -45,6 +45,7 @@ struct Line {
   bool is_tty = false;
   bool out_is_socket = false;
   bool out_is_tcp = false;
+  bool same_file = false;  // both descriptors are one socket, tty or pipe
   // On a TCP line the kernel's own buffers take megabytes that the caller
   // never reads: bytes they still hold (sent or not, but not acknowledged)
   // count as not taken. At the last look it held `queued` bytes of the
@@ -83,8 +84,8 @@ LineTerminal chosen_terminal;
 
 enum class LineKind { kUnusable, kSocket, kOther };
 
-LineKind KindOf(int fd) {
-  struct stat info {};
+// `info` is filled in for the descriptor.
+LineKind KindOf(int fd, struct stat& info) {
   if (fstat(fd, &info) != 0) return LineKind::kUnusable;
   if (S_ISSOCK(info.st_mode)) return LineKind::kSocket;
   return S_ISFIFO(info.st_mode) || isatty(fd) != 0 ? LineKind::kOther : LineKind::kUnusable;
@@ -239,7 +240,7 @@ void SendReplies(const std::string& replies) {
 }
 
 void StartTerminal() {
-  const bool in_is_tcp = line.in_fd == line.out_fd ? line.out_is_tcp : IsTcpSocket(line.in_fd);
+  const bool in_is_tcp = line.same_file ? line.out_is_tcp : IsTcpSocket(line.in_fd);
   line.telnet = chosen_terminal.telnet == LineTelnet::kOn ||
                 (chosen_terminal.telnet == LineTelnet::kOnTcp && in_is_tcp);
   line.utf8 = chosen_terminal.utf8;
@@ -315,8 +316,10 @@ void TransmitShadowOutput() {
 }  // namespace
 
 uint16_t LineInit(int in_fd, int out_fd) {
-  const LineKind in_kind = KindOf(in_fd);
-  const LineKind out_kind = out_fd == in_fd ? in_kind : KindOf(out_fd);
+  struct stat in_info {};
+  struct stat out_info {};
+  const LineKind in_kind = KindOf(in_fd, in_info);
+  const LineKind out_kind = out_fd == in_fd ? in_kind : KindOf(out_fd, out_info);
   if (in_kind == LineKind::kUnusable || out_kind == LineKind::kUnusable ||
       !OpenFor(in_fd, in_kind, O_RDONLY) || !OpenFor(out_fd, out_kind, O_WRONLY)) {
     return 0;
@@ -326,6 +329,10 @@ uint16_t LineInit(int in_fd, int out_fd) {
   line.out_fd = out_fd;
   line.out_is_socket = out_kind == LineKind::kSocket;
   line.out_is_tcp = line.out_is_socket && IsTcpSocket(out_fd);
+  // Standard input and output are often one socket, twice.
+  line.same_file =
+      in_fd == out_fd || (in_kind == LineKind::kSocket && line.out_is_socket &&
+                          in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino);
   line.watches_queue = line.out_is_tcp;
   line.is_tty = in_kind != LineKind::kSocket && isatty(in_fd) != 0;
   if (line.is_tty && tcgetattr(in_fd, &line.saved_tty) == 0) {
