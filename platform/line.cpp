@@ -1,6 +1,7 @@
 #include "platform/line.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -9,8 +10,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -29,6 +32,10 @@ constexpr size_t kTransmitSize = 4096;
 constexpr size_t kReceiveSize = 1024;
 // A line that takes no byte for this long is treated as hung up.
 constexpr int64_t kStalledLineMs = 120000;
+// While the kernel holds output of a TCP line, what it holds is looked at
+// this often.
+constexpr int64_t kQueueLookMs = 5000;
+constexpr int64_t kNoLook = INT64_MAX;
 
 struct Line {
   int in_fd = 0;
@@ -37,6 +44,17 @@ struct Line {
   bool lost = false;
   bool is_tty = false;
   bool out_is_socket = false;
+  bool out_is_tcp = false;
+  bool same_file = false;  // both descriptors are one socket, tty or pipe
+  // On a TCP line the kernel's own buffers take megabytes that the caller
+  // never reads: bytes they still hold (sent or not, but not acknowledged)
+  // count as not taken. At the last look it held `queued` bytes of the
+  // door's output, counting those written since; the caller last took a byte
+  // at `taken_ms` or later.
+  bool watches_queue = false;
+  int queued = 0;
+  int64_t looked_ms = 0;
+  int64_t taken_ms = 0;
   bool has_modem_lines = false;
   // The line was looked at (ProbeHangUp) after the door's last output: a
   // flush of that output needs no look of its own.
@@ -66,8 +84,8 @@ LineTerminal chosen_terminal;
 
 enum class LineKind { kUnusable, kSocket, kOther };
 
-LineKind KindOf(int fd) {
-  struct stat info {};
+// `info` is filled in for the descriptor.
+LineKind KindOf(int fd, struct stat& info) {
   if (fstat(fd, &info) != 0) return LineKind::kUnusable;
   if (S_ISSOCK(info.st_mode)) return LineKind::kSocket;
   return S_ISFIFO(info.st_mode) || isatty(fd) != 0 ? LineKind::kOther : LineKind::kUnusable;
@@ -113,9 +131,36 @@ ssize_t WriteSome(const char* bytes, size_t length) {
   return written;
 }
 
+// Bytes the kernel took for the caller's TCP line.
+void NoteQueued(size_t bytes) {
+  if (!line.watches_queue) return;
+  if (line.queued == 0) line.taken_ms = line.looked_ms = MonotonicMs();
+  line.queued += static_cast<int>(std::min<size_t>(bytes, INT32_MAX - line.queued));
+}
+
+// What the kernel still holds of the door's output on a TCP line. A queue
+// that shrank since the last look was taken from that look on; one that
+// did not for two minutes is a caller who stopped reading.
+void LookAtQueue() {
+  int queued = 0;
+  if (ioctl(line.out_fd, SIOCOUTQ, &queued) != 0) {
+    line.watches_queue = false;  // the writes' own measure holds
+    return;
+  }
+  const int64_t now = MonotonicMs();
+  if (queued <= 0) {
+    line.taken_ms = now;
+  } else if (queued < line.queued) {
+    line.taken_ms = std::max(line.taken_ms, line.looked_ms);
+  }
+  line.queued = std::max(queued, 0);
+  line.looked_ms = now;
+  if (line.queued > 0 && now - line.taken_ms >= kStalledLineMs) line.lost = true;
+}
+
 // Waits in poll() until the line has room, hangs up, the BBS signals a
-// hang-up or the deadline passes; at the deadline the line is gone.
-void WaitForRoom(int64_t deadline_ms) {
+// hang-up or `until_ms` passes.
+void WaitForRoom(int64_t until_ms) {
   sigset_t hangups;
   sigset_t previous;
   sigemptyset(&hangups);
@@ -123,10 +168,10 @@ void WaitForRoom(int64_t deadline_ms) {
   sigaddset(&hangups, SIGTERM);
   // The signals are let in only inside ppoll(), so none is missed.
   sigprocmask(SIG_BLOCK, &hangups, &previous);
-  const int64_t left = deadline_ms - MonotonicMs();
-  if (HangupSignalled() || left <= 0) {
+  const int64_t left = until_ms - MonotonicMs();
+  if (HangupSignalled()) {
     line.lost = true;
-  } else {
+  } else if (left > 0) {
     pollfd fds[2] = {{line.out_fd, POLLOUT, 0}, {line.in_fd, 0, 0}};
     const nfds_t count = line.in_fd == line.out_fd ? 1 : 2;
     const timespec timeout = {static_cast<time_t>(left / 1000),
@@ -141,17 +186,27 @@ void WaitForRoom(int64_t deadline_ms) {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-// A caller who stops reading holds the door here for two minutes at most.
+// A caller who stops reading holds the door here for two minutes at most,
+// from the last byte he took: on a TCP line the last byte out of the kernel's
+// queue, on any other the last byte the kernel took.
 void WriteOut() {
   size_t done = 0;
-  int64_t deadline = MonotonicMs() + kStalledLineMs;
+  int64_t taken_ms = MonotonicMs();
   while (done < line.transmit_used && !line.lost) {
     const ssize_t written = WriteSome(line.transmit + done, line.transmit_used - done);
     if (written > 0) {
       done += static_cast<size_t>(written);
-      deadline = MonotonicMs() + kStalledLineMs;
+      taken_ms = MonotonicMs();
+      NoteQueued(static_cast<size_t>(written));
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      WaitForRoom(deadline);
+      if (line.watches_queue) LookAtQueue();
+      const int64_t stalled_ms = (line.watches_queue ? line.taken_ms : taken_ms) + kStalledLineMs;
+      if (line.lost || MonotonicMs() >= stalled_ms) {
+        line.lost = true;
+        break;
+      }
+      WaitForRoom(line.watches_queue ? std::min(stalled_ms, MonotonicMs() + kQueueLookMs)
+                                     : stalled_ms);
     } else {
       line.lost = true;  // EPIPE, ECONNRESET, EIO: the caller is gone
     }
@@ -185,8 +240,9 @@ void SendReplies(const std::string& replies) {
 }
 
 void StartTerminal() {
+  const bool in_is_tcp = line.same_file ? line.out_is_tcp : IsTcpSocket(line.in_fd);
   line.telnet = chosen_terminal.telnet == LineTelnet::kOn ||
-                (chosen_terminal.telnet == LineTelnet::kOnTcp && IsTcpSocket(line.in_fd));
+                (chosen_terminal.telnet == LineTelnet::kOnTcp && in_is_tcp);
   line.utf8 = chosen_terminal.utf8;
   if (!line.telnet) return;
   std::string request;
@@ -260,8 +316,10 @@ void TransmitShadowOutput() {
 }  // namespace
 
 uint16_t LineInit(int in_fd, int out_fd) {
-  const LineKind in_kind = KindOf(in_fd);
-  const LineKind out_kind = out_fd == in_fd ? in_kind : KindOf(out_fd);
+  struct stat in_info {};
+  struct stat out_info {};
+  const LineKind in_kind = KindOf(in_fd, in_info);
+  const LineKind out_kind = out_fd == in_fd ? in_kind : KindOf(out_fd, out_info);
   if (in_kind == LineKind::kUnusable || out_kind == LineKind::kUnusable ||
       !OpenFor(in_fd, in_kind, O_RDONLY) || !OpenFor(out_fd, out_kind, O_WRONLY)) {
     return 0;
@@ -270,6 +328,12 @@ uint16_t LineInit(int in_fd, int out_fd) {
   line.in_fd = in_fd;
   line.out_fd = out_fd;
   line.out_is_socket = out_kind == LineKind::kSocket;
+  line.out_is_tcp = line.out_is_socket && IsTcpSocket(out_fd);
+  // Standard input and output are often one socket, twice.
+  line.same_file =
+      in_fd == out_fd || (in_kind == LineKind::kSocket && line.out_is_socket &&
+                          in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino);
+  line.watches_queue = line.out_is_tcp;
   line.is_tty = in_kind != LineKind::kSocket && isatty(in_fd) != 0;
   if (line.is_tty && tcgetattr(in_fd, &line.saved_tty) == 0) {
     termios raw = line.saved_tty;
@@ -388,6 +452,16 @@ bool LineLost() {
 int LineInputFd() {
   return line.in_fd;
 }
+int64_t LineWatchOutput(int64_t until_ms) {
+  if (!line.open || line.lost || !line.watches_queue || line.queued == 0) return kNoLook;
+  // A look that falls due before the wait ends is taken now, not woken for.
+  if (std::min(line.looked_ms + kQueueLookMs, line.taken_ms + kStalledLineMs) <= until_ms) {
+    LookAtQueue();
+  }
+  if (line.lost || line.queued == 0) return kNoLook;
+  return std::min(line.looked_ms + kQueueLookMs, line.taken_ms + kStalledLineMs);
+}
+
 bool LineHasRoomForInput() {
   return line.received.size() < kReceiveSize;
 }

@@ -49,6 +49,11 @@ void LinePurgeOutput();
 void LineDeinit();
 
 // For the wait primitive.
+// On a TCP line whose kernel still holds output the caller has not taken:
+// looks at it when a look falls due before `until_ms`, marks the line hung
+// up when the caller has taken nothing for two minutes, and gives the time of
+// the next look (INT64_MAX for none).
+int64_t LineWatchOutput(int64_t until_ms);
 bool LineIsOpen();
 bool LineLost();
 int LineInputFd();

@@ -130,13 +130,17 @@ void EraseLineEnd(Screen& screen) {
 }
 
 // The colours both kinds of terminal take: reset, bold, foreground and
-// background. False, and the pen as it was, for any other parameter.
-bool SetPen(Pen& pen, const int* parameters, int count) {
-  Pen result = count == 0 ? kResetPen : pen;
+// background. False, and the pen as it was, for any other parameter. After
+// an attribute the shadow does not follow, the pen is known again only from
+// a reset on.
+bool SetPen(Screen& screen, const int* parameters, int count) {
+  Pen result = count == 0 ? kResetPen : screen.pen;
+  bool reset = count == 0;
   for (int index = 0; index < count; ++index) {
     const int value = parameters[index];
     if (value <= 0) {
       result = kResetPen;
+      reset = true;
     } else if (value == 1) {
       result.bold = 1;
     } else if (value >= 30 && value <= 37) {
@@ -147,7 +151,8 @@ bool SetPen(Pen& pen, const int* parameters, int count) {
       return false;
     }
   }
-  pen = result;
+  if (reset) screen.attribute_unknown = false;
+  if (!screen.attribute_unknown) screen.pen = result;
   return true;
 }
 
@@ -199,7 +204,7 @@ bool ApplySequence(Screen& screen, std::string_view sequence) {
       EraseLineEnd(screen);
       return true;
     case 'm':
-      return SetPen(screen.pen, parameters, count);
+      return SetPen(screen, parameters, count);
     default:
       return false;
   }
@@ -208,7 +213,11 @@ bool ApplySequence(Screen& screen, std::string_view sequence) {
 // One byte or one whole escape sequence.
 void ApplyUnit(Screen& screen, std::string_view unit) {
   if (unit.size() > 1 || unit[0] == kEsc) {
-    if (!ApplySequence(screen, unit)) Forget(screen);
+    if (ApplySequence(screen, unit)) return;
+    Forget(screen);
+    // Reverse, blink, underline and the like stay on through the colours
+    // that follow, until a reset.
+    if (unit.size() > 2 && unit[1] == '[' && unit.back() == 'm') screen.attribute_unknown = true;
     return;
   }
   switch (unit[0]) {
@@ -265,23 +274,42 @@ std::string CursorPosition(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-// From where the caller's cursor is to a cell: a cursor position, or line
-// feeds with a carriage return or backspaces. Past a glyph in column 80 the
-// terminals differ on where the cursor is, so only a cursor position serves.
+// A relative cursor move: ESC[nA up, B down, C right, D left; n left out
+// for one.
+std::string Relative(int count, char direction) {
+  return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + direction;
+}
+
+std::string Shorter(std::string a, std::string b) {
+  return b.size() < a.size() ? b : a;
+}
+
+// From where the caller's cursor is to a cell: a cursor position, or a
+// carriage return, backspaces, line feeds and relative moves. Some hosts make
+// every line feed a CR LF, so a line feed goes out only to column 1, after
+// the carriage return. Past a glyph in column 80 the terminals differ on
+// where the cursor is, so only a cursor position serves.
 std::string MoveBytes(const Screen& from, int row, int column) {
   std::string position = CursorPosition(row, column);
   if (!from.cursor_known || from.wrap_pending) return position;
   if (from.row == row && from.column == column) return "";
-  if (row < from.row) return position;
   std::string steps;
   if (column == 1 && from.column != 1) {
     steps = "\r";
   } else if (column < from.column) {
-    steps.assign(static_cast<size_t>(from.column - column), '\b');
+    const int left = from.column - column;
+    steps = Shorter(std::string(static_cast<size_t>(left), '\b'), Relative(left, 'D'));
   } else if (column > from.column) {
-    return position;
+    steps = Relative(column - from.column, 'C');
   }
-  steps.append(static_cast<size_t>(row - from.row), '\n');
+  if (row > from.row) {
+    const int down = row - from.row;
+    steps += column == 1
+                 ? Shorter(std::string(static_cast<size_t>(down), '\n'), Relative(down, 'B'))
+                 : Relative(down, 'B');
+  } else if (row < from.row) {
+    steps += Relative(from.row - row, 'A');
+  }
   return steps.size() < position.size() ? steps : position;
 }
 
@@ -456,9 +484,11 @@ void ClearingFormFeed(ScreenShadow& shadow, std::string& out) {
 
 void ScrollingLineFeed(ScreenShadow& shadow, std::string& out) {
   Render(shadow, out);
+  // From column 1, where a host's CR LF for it lands the same; the cursor
+  // goes back to the literal stream's column at the flush.
   const Screen& caller = shadow.caller;
-  if (!caller.cursor_known || caller.wrap_pending || caller.row != kRows) {
-    Emit(shadow, out, MoveBytes(caller, kRows, shadow.literal.column));
+  if (!caller.cursor_known || caller.wrap_pending || caller.row != kRows || caller.column != 1) {
+    Emit(shadow, out, MoveBytes(caller, kRows, 1));
   }
   Emit(shadow, out, PenBytes(caller.pen, BackgroundOf(shadow.literal.pen)));
   Emit(shadow, out, "\n");

@@ -6,13 +6,16 @@
 // their colours, the cursor with its deferred wrap at column 80, the colours
 // set) and the one the caller has been sent. At every flush it sends what
 // differs: only the cells that changed, the shortest cursor moves (ESC[r;cH
-// and its short forms, CR, LF, BS) and only the parts of a colour that
+// and its short forms, CR, LF, BS, cursor down) and only the parts of a colour that
 // change. Bells, form feeds and line ends that scroll go out where the
 // literal stream has them, and the cursor ends each flush where the literal
 // stream leaves it. Anything else the door sends (a caller's own escape
 // sequence echoed back) is passed on as it is, and so is everything after
 // it, until a form feed, a cursor position and a full colour make the screen
-// known again. No I/O: bytes in, bytes out.
+// known again (after an attribute it does not follow, such as reverse or
+// blink, only from a colour reset on). Line feeds go out only where the
+// caller's cursor is in column 1, so a host that makes each LF a CR LF
+// changes nothing. No I/O: bytes in, bytes out.
 #pragma once
 
 #include <array>
@@ -54,6 +57,9 @@ struct Screen {
   bool wrap_pending = false;  // a glyph went into column 80; the next one wraps
   bool cursor_known = false;
   Pen pen;
+  // An attribute the shadow does not follow may be on: the pen is not known
+  // until a colour reset.
+  bool attribute_unknown = false;
   std::array<bool, kRows> touched{};  // rows changed since they were last sent
 };
 

@@ -74,22 +74,25 @@ void Negotiate(TelnetState& state, uint8_t option, std::string& replies) {
 
 void Step(TelnetState& state, uint8_t byte, std::string& data, std::string& replies) {
   switch (state.phase) {
-    case Phase::kAfterCr:
-      state.phase = Phase::kData;
-      if (byte == kLf || byte == kNul) return;  // the rest of an Enter
-      [[fallthrough]];
     case Phase::kData:
       if (byte == kTelnetIac) {
-        state.phase = Phase::kCommand;
+        state.phase = Phase::kCommand;  // a command leaves an Enter under way as it is
         return;
       }
-      data += static_cast<char>(byte);
-      if (byte == kCr) state.phase = Phase::kAfterCr;
+      if (state.after_cr) {
+        state.after_cr = false;
+        if (byte == kLf || byte == kNul) return;  // the rest of an Enter
+      }
+      // A bare LF is the Enter of a client that sends no CR (nc, many MUD
+      // clients).
+      data += static_cast<char>(byte == kLf ? kCr : byte);
+      state.after_cr = byte == kCr;
       return;
     case Phase::kCommand:
       state.phase = Phase::kData;
       if (byte == kTelnetIac) {
         data += static_cast<char>(byte);  // a literal 255
+        state.after_cr = false;
       } else if (byte >= kTelnetWill && byte <= kTelnetDont) {
         state.verb = byte;
         state.phase = Phase::kOption;

@@ -1,7 +1,8 @@
 // Telnet on the caller's line, as a state machine fed whatever each read
 // returned. What the caller sends is freed of commands, option negotiation
 // and subnegotiation, however a read splits them, and his Enter (CR LF or
-// CR NUL) becomes one CR. What the door sends has byte 255 doubled.
+// CR NUL, commands between them or not, or a bare LF from a client that
+// sends no CR) becomes one CR. What the door sends has byte 255 doubled.
 #pragma once
 
 #include <array>
@@ -17,10 +18,11 @@ namespace platform {
 constexpr size_t kTelnetSubnegotiationLimit = 512;
 
 struct TelnetState {
-  enum class Phase : uint8_t { kData, kAfterCr, kCommand, kOption, kSub, kSubCommand };
+  enum class Phase : uint8_t { kData, kCommand, kOption, kSub, kSubCommand };
   enum Option : uint8_t { kOff, kOn, kAsked };
   Phase phase = Phase::kData;
-  uint8_t verb = 0;  // WILL, WONT, DO or DONT, waiting for its option
+  bool after_cr = false;  // the last data byte was a CR: an LF or NUL ends its Enter
+  uint8_t verb = 0;       // WILL, WONT, DO or DONT, waiting for its option
   size_t sub_length = 0;
   // Each option on the door's side (WILL, WONT) and on the caller's (DO, DONT).
   std::array<Option, 256> ours{};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <string>
 
 #include "platform/clock.h"
@@ -106,6 +107,7 @@ void Wait(int64_t deadline_ms, bool wake_on_input, int watch_fd) {
   ConsoleRender();
   for (;;) {
     if (wake_on_input && InputWaiting()) return;
+    const int64_t look_ms = LineIsOpen() ? LineWatchOutput(deadline_ms) : INT64_MAX;
     if (HangupSignalled() || LineLost() || (ConsoleLost() && !LineIsOpen())) return;
     const int64_t now = MonotonicMs();
     if (now >= deadline_ms) return;
@@ -128,8 +130,11 @@ void Wait(int64_t deadline_ms, bool wake_on_input, int watch_fd) {
       watch_index = count;
       fds[count++] = {watch_fd, POLLIN, 0};
     }
-    const int64_t remaining = deadline_ms - now;
-    if (poll(fds, static_cast<nfds_t>(count), static_cast<int>(remaining)) <= 0) continue;
+    const int64_t remaining = std::min(deadline_ms, look_ms) - now;
+    if (poll(fds, static_cast<nfds_t>(count), static_cast<int>(std::max<int64_t>(remaining, 0))) <=
+        0) {
+      continue;
+    }
     // The wake bytes of signals that did not end the wait (the sysop's
     // window closing) are read, or every later poll would return at once.
     if (wake_pipe[0] >= 0 && fds[0].revents != 0) DrainWakePipe();

@@ -32,7 +32,8 @@ class Terminal {
   int CursorColumn() const;
   // The whole screen as the caller sees it, for comparing two screens: each
   // row's glyphs, then each cell's background and, where it is no blank, its
-  // foreground and boldness; last the cursor.
+  // foreground and boldness, and its reverse, underline and blink; last the
+  // cursor.
   std::string Picture() const;
   int rows() const { return rows_; }
 

@@ -182,6 +182,50 @@ INSTANTIATE_TEST_SUITE_P(Loopback, TelnetVisit, ::testing::Values(Line::kTcp, Li
                            return param_info.param == Line::kTcp ? "Ipv4" : "Ipv6";
                          });
 
+struct EnterCase : host::Labelled {
+  std::string enter;  // what the caller's client sends for Enter
+  bool in_two_reads;  // its last byte only once the door has taken the rest
+};
+
+class TelnetEnter : public ::testing::TestWithParam<EnterCase> {};
+
+// Each client's Enter is one Enter: the title takes it and the dog name
+// prompt, asked once, takes the name.
+TEST_P(TelnetEnter, IsOneKey) {
+  const EnterCase& test = GetParam();
+  Door door;
+  StartOptions options;
+  options.line = Line::kTcp;
+  options.telnet = true;
+  door.Start(options);
+  ASSERT_TRUE(door.WaitForCaller(kAnyKey)) << door.Describe();
+  if (test.in_two_reads) {
+    door.Send(test.enter.substr(0, test.enter.size() - 1));
+    ASSERT_TRUE(door.WaitForCaller(kNamePrompt)) << door.Describe();
+    door.Send(test.enter.substr(test.enter.size() - 1));
+  } else {
+    door.Send(test.enter);
+    ASSERT_TRUE(door.WaitForCaller(kNamePrompt)) << door.Describe();
+  }
+  ASSERT_TRUE(SendAwaitingEcho(door, "Rex", "Rex")) << door.Describe();
+  door.Send(test.enter);
+  ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
+  EXPECT_EQ(Occurrences(door.line_bytes, "Please enter a name for your dog"), 1u);
+  ASSERT_TRUE(host::QuitFromMenu(door)) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.DoorFile("ZARVO.NAM"),
+            host::PlaceholderRecord() + host::PlayerRecord("Ann Caller", "Rex", 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, TelnetEnter,
+    ::testing::Values(
+        EnterCase{{"CrLf"}, "\r\n", false}, EnterCase{{"CrNul"}, std::string("\r\0", 2), false},
+        EnterCase{{"CrLfInTwoReads"}, "\r\n", true}, EnterCase{{"BareLf"}, "\n", false},
+        EnterCase{{"CommandBetweenCrAndLf"}, Bytes({'\r', kIac, '\xf1', '\n'}), false},
+        EnterCase{{"NegotiationBetweenCrAndLf"}, "\r" + Command(kWill, kNaws) + "\n", true}),
+    host::CaseName());
+
 struct TelnetChoiceCase : host::Labelled {
   Line line;
   std::vector<std::string> options;

@@ -24,6 +24,7 @@
 #include "tests/e2e/caller_terminal.h"
 #include "tests/e2e/game_scripts.h"
 #include "tests/e2e/host_process.h"
+#include "tests/e2e/telnet_peer.h"
 
 namespace {
 
@@ -200,6 +201,63 @@ class TelnetCaller {
   int master_ = -1;
 };
 
+// A plain TCP client (nc, `socat -`, a MUD client) whose Enter is `enter`:
+// it answers no telnet command, and its screen shows what is not one.
+class PlainCaller {
+ public:
+  PlainCaller(int port, std::string enter) : enter_(std::move(enter)) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~PlainCaller() { close(fd_); }
+  PlainCaller(const PlainCaller&) = delete;
+  PlainCaller& operator=(const PlainCaller&) = delete;
+
+  bool connected() const { return connected_; }
+  void Send(std::string_view keys) {
+    [[maybe_unused]] ssize_t ignored = send(fd_, keys.data(), keys.size(), MSG_NOSIGNAL);
+  }
+  // A line typed and ended with this client's Enter.
+  void Enter(std::string_view line) { Send(std::string(line) + enter_); }
+  bool WaitForCaller(std::string_view text, int timeout_ms = 20000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!screen.Contains(text)) {
+      if (std::chrono::steady_clock::now() >= deadline || !Read(50)) return screen.Contains(text);
+    }
+    return true;
+  }
+  // Until the board closes the connection.
+  bool WaitForEnd(int timeout_ms = 20000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!Read(50)) return true;
+    }
+    return false;
+  }
+  std::string Describe() const { return "caller's screen:\n" + screen.Text(); }
+
+  host::Terminal screen{host::Terminal::Kind::kBbsCaller, 24, 80};
+
+ private:
+  // False once the board has closed the connection.
+  bool Read(int timeout_ms) {
+    pollfd fd{fd_, POLLIN, 0};
+    if (poll(&fd, 1, timeout_ms) <= 0) return true;
+    char chunk[4096];
+    const ssize_t got = recv(fd_, chunk, sizeof chunk, 0);
+    if (got > 0) screen.Feed(telnet_.Take(std::string_view(chunk, static_cast<size_t>(got))));
+    return got > 0;
+  }
+  std::string enter_;
+  int fd_ = -1;
+  bool connected_ = false;
+  host::TelnetPeer telnet_;
+};
+
 std::string ModUserOfNoChange() {
   return "0\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n0\r\n";
 }
@@ -257,6 +315,37 @@ TEST(Demo, TwoTelnetCallersRaceEachOtherAndAThirdIsToldTheNodesAreBusy) {
   EXPECT_EQ(board.Interrupt(), 0);
   EXPECT_FALSE(Listening(board.port()));
   EXPECT_TRUE(board.Leftovers().empty());
+}
+
+// nc sends LF for Enter, a raw client CR, others CR LF: each names himself
+// at the board's prompt and plays the door.
+TEST(Demo, PlainTcpClientsEndTheirLinesWithLfCrOrCrLf) {
+  DemoBoard board;
+  ASSERT_TRUE(board.WaitUntilListening());
+  const struct {
+    const char* name;
+    const char* enter;
+  } callers[] = {{"Nc User", "\n"}, {"Raw User", "\r"}, {"Crlf User", "\r\n"}};
+  for (const auto& test : callers) {
+    SCOPED_TRACE(test.name);
+    PlainCaller caller(board.port(), test.enter);
+    ASSERT_TRUE(caller.connected());
+    ASSERT_TRUE(caller.WaitForCaller("Your name: ")) << caller.Describe();
+    caller.Enter(test.name);
+    ASSERT_TRUE(caller.WaitForCaller(kAnyKey)) << caller.Describe();
+    caller.Enter("");
+    ASSERT_TRUE(caller.WaitForCaller("Please enter a name for your dog [12 Chars MAX]: "))
+        << caller.Describe();
+    caller.Enter("Rex");
+    ASSERT_TRUE(caller.WaitForCaller(kMenuPrompt)) << caller.Describe();
+    caller.Send("q");
+    ASSERT_TRUE(caller.WaitForCaller("   Press any key...")) << caller.Describe();
+    caller.Send("k");
+    ASSERT_TRUE(caller.WaitForCaller("Woof!")) << caller.Describe();
+    EXPECT_TRUE(caller.WaitForEnd()) << caller.Describe();
+    EXPECT_NE(board.File("door/ZARVO.NAM").find(test.name), std::string::npos);
+  }
+  EXPECT_EQ(board.Interrupt(), 0);
 }
 
 TEST(Demo, CtrlCEndsTheVisitsInProgressAndTheirMinutesAreSaved) {

@@ -11,6 +11,10 @@
 // The same keys go to both at the same screens. A door may stop more than
 // once at one screen (a wait that wakes and waits again), so repeated
 // pictures count once.
+//
+// Some hosts (ENiGMA½, WWIV's pump) make every LF the door sends a CR LF: at
+// every wait of both runs a second caller's terminal, fed the same bytes so
+// rewritten, must show the same screen too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +79,16 @@ std::vector<Step> Joined(std::vector<std::vector<Step>> parts) {
   return all;
 }
 
+// The caller's bytes as a host passes them that makes every LF a CR LF.
+std::string WithCrLf(std::string_view bytes) {
+  std::string rewritten;
+  for (char byte : bytes) {
+    if (byte == '\n') rewritten += '\r';
+    rewritten += byte;
+  }
+  return rewritten;
+}
+
 // One door of one run: its script and the pictures at its waits.
 struct DoorRun {
   std::unique_ptr<Door> door;
@@ -82,11 +96,45 @@ struct DoorRun {
   size_t stage = 0;
   std::vector<std::string> pictures;
   int stops = 0;
+  // The caller's terminal behind a CR LF host, and how much of the line it
+  // has been fed.
+  std::unique_ptr<host::Terminal> behind_crlf;
+  size_t crlf_fed = 0;
+  std::string crlf_difference;  // at the first wait where it showed another screen
 };
 
 std::string PictureOf(const Door& door) {
   return door.caller.Picture() + "bells " +
          std::to_string(std::count(door.line_bytes.begin(), door.line_bytes.end(), '\x07'));
+}
+
+// The rows of two pictures that differ, numbered, for a failure's message.
+std::string Differences(const std::string& shadowed, const std::string& exact) {
+  std::istringstream left(shadowed);
+  std::istringstream right(exact);
+  std::string report;
+  std::string a;
+  std::string b;
+  for (int line = 1; std::getline(left, a) && std::getline(right, b); ++line) {
+    if (a != b)
+      report += "line " + std::to_string(line) + ":\n  shadow: " + a + "\n  exact:  " + b + "\n";
+  }
+  return report;
+}
+
+void CompareBehindCrLf(DoorRun& run, const std::string& picture) {
+  const std::string& bytes = run.door->line_bytes;
+  run.behind_crlf->Feed(WithCrLf(std::string_view(bytes).substr(run.crlf_fed)));
+  run.crlf_fed = bytes.size();
+  if (!run.crlf_difference.empty()) return;
+  const std::string rewritten =
+      run.behind_crlf->Picture() + picture.substr(picture.rfind("bells "));
+  if (rewritten != picture) {
+    run.crlf_difference =
+        "at wait " + std::to_string(run.stops) + " (odd lines glyphs, even " +
+        "lines colours; \"shadow\" behind the host, \"exact\" the plain line):\n" +
+        Differences(rewritten, picture);
+  }
 }
 
 // Drives every door to its end, each by its own script.
@@ -103,6 +151,7 @@ void RunAll(std::vector<DoorRun*> runs) {
         if (!door.StoppedAtWait()) continue;
         ++run->stops;
         const std::string picture = PictureOf(door);
+        CompareBehindCrLf(*run, picture);
         if (run->pictures.empty() || run->pictures.back() != picture) {
           run->pictures.push_back(picture);
         }
@@ -120,22 +169,12 @@ void RunAll(std::vector<DoorRun*> runs) {
   }
 }
 
-// The rows of two pictures that differ, numbered, for a failure's message.
-std::string Differences(const std::string& shadowed, const std::string& exact) {
-  std::istringstream left(shadowed);
-  std::istringstream right(exact);
-  std::string report;
-  std::string a;
-  std::string b;
-  for (int line = 1; std::getline(left, a) && std::getline(right, b); ++line) {
-    if (a != b)
-      report += "line " + std::to_string(line) + ":\n  shadow: " + a + "\n  exact:  " + b + "\n";
-  }
-  return report;
-}
-
 void ExpectSamePictures(const DoorRun& shadowed, const DoorRun& exact) {
   EXPECT_GT(exact.stops, 10);
+  EXPECT_TRUE(shadowed.crlf_difference.empty())
+      << "shadowed, behind a CR LF host, " << shadowed.crlf_difference;
+  EXPECT_TRUE(exact.crlf_difference.empty())
+      << "--exact-output, behind a CR LF host, " << exact.crlf_difference;
   const size_t common = std::min(shadowed.pictures.size(), exact.pictures.size());
   for (size_t index = 0; index < common; ++index) {
     ASSERT_TRUE(shadowed.pictures[index] == exact.pictures[index])
@@ -147,7 +186,7 @@ void ExpectSamePictures(const DoorRun& shadowed, const DoorRun& exact) {
   EXPECT_LT(shadowed.door->line_bytes.size(), exact.door->line_bytes.size());
 }
 
-StartOptions Options(bool exact) {
+StartOptions Options(bool exact, bool utf8 = false) {
   StartOptions options;
   options.sysop = host::Sysop::kNone;
   options.stop_at_waits = true;
@@ -156,14 +195,26 @@ StartOptions Options(bool exact) {
   // No screen depends on how long a wait lasts, only on the order of the
   // waits: each passes two hundred times as fast.
   options.wait_clock_rate = 200;
-  if (exact) options.extra_arguments = {"--exact-output"};
+  if (exact) options.extra_arguments.push_back("--exact-output");
+  if (utf8) {
+    options.extra_arguments.push_back("--utf8");
+    options.caller_utf8 = true;
+  }
   return options;
+}
+
+// A run's door, started; its second caller's terminal of the same kind.
+void StartRun(DoorRun& run, const StartOptions& options) {
+  run.behind_crlf = std::make_unique<host::Terminal>(
+      options.caller_utf8 ? host::Terminal::Kind::kUtf8 : host::Terminal::Kind::kBbsCaller, 24, 80);
+  run.door->Start(options);
 }
 
 struct VisitCase : host::Labelled {
   int16_t minutes_left;
   std::vector<std::string> config;  // ZARVO.CFG lines 2 to 5: races, win, ratios
   std::function<Script()> script;
+  bool utf8 = false;  // the caller's terminal speaks UTF-8
 };
 
 class Equivalence : public ::testing::TestWithParam<VisitCase> {};
@@ -182,7 +233,7 @@ TEST_P(Equivalence, TheSameScreensAtEveryWait) {
     run.door->WriteDoorFile("ZARVO.NAM", host::PlaceholderRecord() +
                                              host::PlayerRecord("Ann Caller", "Rex", 3, 1, "o=>"));
     run.script = GetParam().script();
-    run.door->Start(Options(mode == 1));
+    StartRun(run, Options(mode == 1, GetParam().utf8));
   }
   RunAll({&runs[0], &runs[1]});
   EXPECT_EQ(runs[1].door->WaitForExit(), 0) << runs[1].door->Describe();
@@ -259,7 +310,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"10", "60", "0", "0"},
                   [] {
                     return Steps(Joined({kTitle, Race("5", "1"), {{"Press any key...", "k"}}}));
-                  }}),
+                  }},
+        VisitCase{{"ARaceInUtf8"},
+                  60,
+                  {"10", "60", "2", "1"},
+                  [] {
+                    return Steps(Joined({kTitle,
+                                         Race("5", "3"),
+                                         {{kMenuPrompt, "h"}, {"   Press any key...", "k"}},
+                                         kQuit}));
+                  },
+                  true}),
     host::CaseName());
 
 // The two-node race: node 1 and node 2 in one directory, once each way.
@@ -312,8 +373,8 @@ TEST(Equivalence, TheTwoNodeRace) {
                 {{kRoomPrompt, "r",
                   [ann_screen] { return ann_screen->caller.Contains("Waiting for Node #02."); }}},
                 out}));
-    pair.runs[0].door->Start(Options(mode == 1));
-    pair.runs[1].door->Start(Options(mode == 1));
+    StartRun(pair.runs[0], Options(mode == 1));
+    StartRun(pair.runs[1], Options(mode == 1));
   }
   RunAll({&pairs[0].runs[0], &pairs[0].runs[1], &pairs[1].runs[0], &pairs[1].runs[1]});
   for (int node = 0; node < 2; ++node) {

@@ -56,8 +56,9 @@ void OpenPty(int* master, int* slave, int rows, int columns) {
 }
 
 // A connection on the loopback: `ours` the client's end, `theirs` the one
-// the door gets. False when the family has no loopback here.
-bool OpenTcpPair(int family, int* ours, int* theirs) {
+// the door gets; `receive_bytes` above 0 bounds what the client's end takes
+// in. False when the family has no loopback here.
+bool OpenTcpPair(int family, int* ours, int* theirs, int receive_bytes = 0) {
   sockaddr_storage address{};
   socklen_t length = 0;
   if (family == AF_INET) {
@@ -77,6 +78,9 @@ bool OpenTcpPair(int family, int* ours, int* theirs) {
               getsockname(listener, any, &length) == 0;
   if (done) {
     *ours = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (*ours >= 0 && receive_bytes > 0) {
+      setsockopt(*ours, SOL_SOCKET, SO_RCVBUF, &receive_bytes, sizeof receive_bytes);
+    }
     done = *ours >= 0 && connect(*ours, any, length) == 0;
   }
   if (done) {
@@ -229,7 +233,8 @@ void Door::Start(const StartOptions& options) {
   } else if (options.line == Line::kNone) {
     child_line = open("/dev/null", O_RDWR | O_CLOEXEC);
   } else if (options.line == Line::kTcp || options.line == Line::kTcp6) {
-    if (!OpenTcpPair(options.line == Line::kTcp ? AF_INET : AF_INET6, &line_fd_, &child_line)) {
+    if (!OpenTcpPair(options.line == Line::kTcp ? AF_INET : AF_INET6, &line_fd_, &child_line,
+                     options.caller_receive_bytes)) {
       std::abort();
     }
   }
@@ -381,7 +386,10 @@ void Door::Send(std::string_view keys) {
   const int fd = local_ ? sysop_fd_ : line_fd_;
   size_t done = 0;
   while (done < keys.size()) {
-    const ssize_t written = write(fd, keys.data() + done, keys.size() - done);
+    // A line the door has closed is no signal to the host.
+    ssize_t written = send(fd, keys.data() + done, keys.size() - done, MSG_NOSIGNAL);
+    if (written < 0 && errno == ENOTSOCK)
+      written = write(fd, keys.data() + done, keys.size() - done);
     if (written > 0) {
       done += static_cast<size_t>(written);
     } else if (written < 0 && errno == EAGAIN) {

@@ -89,6 +89,9 @@ struct StartOptions {
   std::string working_directory;
   int user = -1;              // a user and group id to run as; -1 for the host's own
   int line_buffer_bytes = 0;  // SO_SNDBUF of the door's end of a socket line; 0 as is
+  // SO_RCVBUF of the caller's end of a TCP line, set before it connects (a
+  // small window that a frozen client soon fills); 0 as the kernel makes it.
+  int caller_receive_bytes = 0;
 };
 
 // False when this machine has no IPv6 loopback.

@@ -371,6 +371,10 @@ INSTANTIATE_TEST_SUITE_P(InputFiles, HostileFiles, ::testing::ValuesIn(HostileFi
 struct StalledCase : host::Labelled {
   host::Line line;
   int redraws;  // enough to fill what the line holds
+  // TCP: the client's window is small, the door's kernel buffer as the
+  // kernel makes it (megabytes, which take every redraw); the frozen client
+  // still types now and then, so that no key wait times out first.
+  bool tcp_keeps_typing = false;
 };
 
 class StalledCaller : public ::testing::TestWithParam<StalledCase> {};
@@ -385,7 +389,12 @@ TEST_P(StalledCaller, ALineThatTakesNothingForTwoMinutesIsACarrierLoss) {
   options.faketime = "+0 x" + std::to_string(kRate);
   options.line = GetParam().line;
   options.sysop = host::Sysop::kTerminal;
-  options.line_buffer_bytes = 4096;
+  if (GetParam().tcp_keeps_typing) {
+    options.telnet = true;
+    options.caller_receive_bytes = 4096;
+  } else {
+    options.line_buffer_bytes = 4096;
+  }
   // Every redraw sent whole: the screen shadow would send nothing for a
   // screen the caller already has.
   options.extra_arguments = {"--exact-output"};
@@ -396,6 +405,11 @@ TEST_P(StalledCaller, ALineThatTakesNothingForTwoMinutesIsACarrierLoss) {
   door.PauseLine(true);
   const auto frozen = std::chrono::steady_clock::now();
   for (int redraw = 0; redraw < GetParam().redraws; ++redraw) door.Send("r");
+  // A key every 20 s of the door's time, for four of its minutes at most.
+  for (int key = 0; GetParam().tcp_keeps_typing && key < 12 && door.Running(); ++key) {
+    door.PumpUntil([] { return false; }, 20000 / kRate);
+    door.Send("r");
+  }
   ASSERT_EQ(door.WaitForExit(60000), 0) << door.Describe();
   const auto held = std::chrono::steady_clock::now() - frozen;
   EXPECT_GE(held, std::chrono::seconds(110) / kRate);  // two minutes of the door's time
@@ -406,7 +420,8 @@ TEST_P(StalledCaller, ALineThatTakesNothingForTwoMinutesIsACarrierLoss) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, StalledCaller,
                          ::testing::Values(StalledCase{{"Socket"}, host::Line::kSocket, 20},
-                                           StalledCase{{"Pty"}, host::Line::kPty, 40}),
+                                           StalledCase{{"Pty"}, host::Line::kPty, 40},
+                                           StalledCase{{"Tcp"}, host::Line::kTcp, 5, true}),
                          host::CaseName());
 
 // Storage as slow as a busy disk where it matters: a door's look for

@@ -69,9 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ShortFormsOfTheCursorMove",
                    {"\x1b[7;1HX", "\x1b[1;1HY", "\x1b[9;30HZ"},
                    "\x1b[7HX\x1b[HY\x1b[9;30HZ"},
-        ScriptCase{"LineFeedsAndBackspacesWhereShorter",
-                   {"\x1b[3;10Hab\x1b[5;9Hc"},
-                   "\x1b[3;10Hab\b\b\b\n\nc"},
+        ScriptCase{"BackspacesAndCursorDownWhereShorter",
+                   {"\x1b[3;10Hab\x1b[4;11Hc"},
+                   "\x1b[3;10Hab\b\x1b[Bc"},
+        ScriptCase{"NoLineFeedInMidLine", {"\x1b[3;10Hab\x1b[5;12Hc"}, "\x1b[3;10Hab\x1b[2Bc"},
+        ScriptCase{"RelativeMovesWhereShorter",
+                   {"\x1b[9;10Hab", "\x1b[5;12Hc", "\x1b[5;30Hd", "\x1b[5;9He"},
+                   "\x1b[9;10Hab\x1b[4Ac\x1b[17Cd\x1b[22De"},
+        ScriptCase{"LineFeedsFromColumn1",
+                   {"\x1b[3;10Hab\x1b[5;1H", "\x1b[6;1Hc"},
+                   "\x1b[3;10Hab\r\n\n\nc"},
         ScriptCase{"UnchangedCellsAreNotWrittenAgain",
                    {"\x1b[2;5HABC", "\x1b[2;5HABC\x1b[2;5HAXC"},
                    "\x1b[2;5HABC\b\bXC"},
@@ -80,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "\x1b[4;8HDog"},
         ScriptCase{"AShortGapIsWrittenOverRatherThanSkipped",
                    {"\x1b[4;8Hab  cd", "\x1b[4;8HAb  Cd"},
-                   "\x1b[4;8Hab  cd\x1b[4;8HAb  Cd"},
+                   "\x1b[4;8Hab  cd\x1b[6DAb  Cd"},
         ScriptCase{"TheRestOfARowIsErased",
                    {"\x1b[6;1H" + std::string(40, 'x'), "\x1b[6;1H\x1b[K"},
                    "\x1b[6H" + std::string(40, 'x') + "\r\x1b[K"},
@@ -89,8 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "\x1b[10;5Hab\r\n\nc"},
         ScriptCase{"BellsStayInTheirPlace", {"a\x07\x07b"}, "a\x07\x07b"},
         ScriptCase{"TheScreenClearStays", {"abc\fd"}, "\fd"},
-        ScriptCase{
-            "LineEndsThatScrollStay", {"\x1b[24;1Hbottom\n\rnext"}, "\x1b[24Hbottom\n\rnext"},
+        ScriptCase{"LineEndsThatScrollGoOutFromColumn1",
+                   {"\x1b[24;1Hbottom\n\rnext", "\x1b[24;3Hy\n"},
+                   "\x1b[24Hbottom\r\nnext\b\by\r\n   "},
         ScriptCase{"TheCursorWaitsPastColumn80", {"\x1b[3;78Habc", "d"}, "\x1b[3;78Habcd"},
         ScriptCase{"AGlyphPastTheLastCellScrolls", {"\x1b[24;79Hyz", "!"}, "\x1b[24;79Hyz!"},
         ScriptCase{"EchoedEscapeSequencesPassAsTheyAre",
@@ -98,7 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "ab\x1b[2J\x1b[5mcd\x1b[1;1Hef"},
         ScriptCase{"AClearScreenAndFullColourEndThePassing",
                    {"\x1b[7m", "\f\x1b[0;40;32mab\x1b[1;1Hab"},
-                   "\x1b[7m\f\x1b[0;40;32mab"}),
+                   "\x1b[7m\f\x1b[0;40;32mab"},
+        ScriptCase{"AfterOtherSequencesAColourWithoutResetEndsThePassing",
+                   {"\x1b[5;1H\x1b[2J", "\f\x1b[1;40;32mab\x1b[1;1Hab"},
+                   "\x1b[5H\x1b[2J\f\x1b[1;40;32mab"},
+        ScriptCase{"AfterReverseOnlyAResetEndsThePassing",
+                   {"\x1b[7m", "\f\x1b[1;40;32mab\x1b[1;1Hab", "\x1b[0;40;32mab\x1b[1;1Hab"},
+                   "\x1b[7m\f\x1b[1;40;32mab\x1b[1;1Hab\x1b[0;40;32m\rabab\b\b"}),
     CaseLabel());
 
 // The door's own vocabulary, with now and then a caller's echoed escape.
@@ -153,11 +167,24 @@ std::string RandomStream(std::mt19937& random, size_t length) {
   return stream;
 }
 
-// Feeds the literal stream in pieces; after each piece's flush both
-// terminals must show the same picture.
+// The caller's bytes as a host passes them that makes every LF a CR LF
+// (ENiGMA½, WWIV's pump).
+std::string WithCrLf(std::string_view bytes) {
+  std::string rewritten;
+  for (char byte : bytes) {
+    if (byte == '\n') rewritten += '\r';
+    rewritten += byte;
+  }
+  return rewritten;
+}
+
+// Feeds the literal stream in pieces; after each piece's flush the terminal
+// fed the shadow's bytes, on a plain line and behind a CR LF host, must
+// show the literal stream's picture.
 void ExpectSamePictures(const std::string& literal, const std::vector<size_t>& cuts) {
   Terminal by_literal(Terminal::Kind::kBbsCaller, 24, 80);
   Terminal by_shadow(Terminal::Kind::kBbsCaller, 24, 80);
+  Terminal by_shadow_crlf(Terminal::Kind::kBbsCaller, 24, 80);
   platform::ScreenShadow shadow;
   platform::ShadowReset(shadow);
   size_t start = 0;
@@ -168,7 +195,14 @@ void ExpectSamePictures(const std::string& literal, const std::vector<size_t>& c
     platform::ShadowFlush(shadow, out);
     by_literal.Feed(piece);
     by_shadow.Feed(out);
-    ASSERT_EQ(by_shadow.Picture(), by_literal.Picture()) << "after byte " << cut;
+    by_shadow_crlf.Feed(WithCrLf(out));
+    const std::string picture = by_literal.Picture();
+    ASSERT_EQ(by_shadow.Picture(), picture) << "after byte " << cut;
+    // Bytes passed on as they are carry the door's own line ends, LF then
+    // CR, which the door never cuts with a flush.
+    if (!(shadow.passing_on && literal[cut - 1] == '\n')) {
+      ASSERT_EQ(by_shadow_crlf.Picture(), picture) << "behind a CR LF host, after byte " << cut;
+    }
     start = cut;
   }
 }
