@@ -107,10 +107,10 @@ class Door32Board {
   std::unique_ptr<Door> second_;
 };
 
-// The real clock: a message that stays two seconds of the door's clock, or a
-// page its few seconds, stays long enough to be read here on a machine busy
-// with many tests at once.
-constexpr const char* kReadableClock = host::kRealClock;
+// The real clock's pace: a message that stays two seconds of the door's
+// clock, or a page its few seconds, stays long enough to be read here on a
+// machine busy with many tests at once.
+constexpr char kReadableClock[] = "+0 x1";
 StartOptions Readable() {
   StartOptions options;
   options.faketime = kReadableClock;
@@ -428,14 +428,15 @@ TEST_P(NodeTwoLeaves, NodeOnesWaitEndsWithAMessage) {
       break;
   }
   ASSERT_TRUE(ann.WaitForCaller("Node #02 has left the room.", 3000)) << ann.Describe();
-  ASSERT_TRUE(RowShows(ann, 16, kRoomTitle)) << ann.Describe();
-  EXPECT_FALSE(ann.DoorFileExists("1READY.ZVM"));
-  EXPECT_FALSE(ann.DoorFileExists("2INROOM.ZVM"));
-  ASSERT_TRUE(host::LeaveRoomAndDoor(ann));
+  // Bob, on the sped-up clock, leaves before his menu times out.
   if (test.does == NodeTwo::kQuitsTheRoom) {
     ASSERT_TRUE(host::QuitFromMenu(bob)) << bob.Describe();
     ASSERT_EQ(bob.WaitForExit(), 0) << bob.Describe();
   }
+  ASSERT_TRUE(RowShows(ann, 16, kRoomTitle)) << ann.Describe();
+  EXPECT_FALSE(ann.DoorFileExists("1READY.ZVM"));
+  EXPECT_FALSE(ann.DoorFileExists("2INROOM.ZVM"));
+  ASSERT_TRUE(host::LeaveRoomAndDoor(ann));
   EXPECT_EQ(ann.DoorFile("INDOOR.ZVM"),
             PresenceRecord("Vacant Line", 0) + PresenceRecord("Vacant Line", 0));
   const std::string log = ann.DoorFile("ZARVO.LOG");
