@@ -1,12 +1,10 @@
 #include "door/multinode/node_pages.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -28,7 +26,6 @@ namespace {
 constexpr int kShownMilliseconds = 8000;
 constexpr size_t kPageLimit = 256;
 constexpr size_t kNodeDigits = 3;
-constexpr int kWriteAttempts = 5;
 constexpr int64_t kNoLook = std::numeric_limits<int64_t>::max();
 
 struct Page {
@@ -66,46 +63,26 @@ std::string Cleaned(std::string_view text, size_t width) {
   return Cut(cleaned, width);
 }
 
-// The page file of that name opened and locked; -1 when there is none, or
-// when the one opened has been taken meanwhile (it no longer has the name).
-int OpenLocked(const std::string& path, int create) {
-  const int fd = open(path.c_str(), O_RDWR | create | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;
-  struct stat held {
-  }, named{};
-  if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || flock(fd, LOCK_EX) != 0 ||
-      lstat(path.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
-      held.st_ino != named.st_ino) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
+// A page is put in place whole by a rename and taken by a rename out of
+// place, so the caller it is for never reads one half written, and a page
+// that arrives while he takes another is never lost: the newer page left for
+// him replaces an older one he has not yet seen.
 bool WritePage(const std::string& path, const std::string& text) {
-  for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
-    const int fd = OpenLocked(path, O_CREAT);
-    if (fd < 0) continue;
-    const bool written = ftruncate(fd, 0) == 0 && pwrite(fd, text.data(), text.size(), 0) ==
-                                                      static_cast<ssize_t>(text.size());
-    close(fd);
-    return written;
-  }
-  return false;
+  return common::ReplaceFile(path, text) == common::kFileOk;
 }
 
 bool TakePage(Page* page) {
   const std::string path = PageFile(visit.node_text);
   if (access(path.c_str(), F_OK) != 0) return false;
-  const int fd = OpenLocked(path, 0);
-  if (fd < 0) return false;
-  char bytes[kPageLimit];
-  const ssize_t got = pread(fd, bytes, sizeof bytes, 0);
-  unlink(path.c_str());
-  close(fd);
-  if (got <= 0) return false;
-  const std::vector<std::string> lines =
-      common::SplitLines(std::string_view(bytes, static_cast<size_t>(got)));
+  // A temporary name: left behind by a door killed here, it is removed at
+  // the next start.
+  const std::string taken = std::string(common::kTemporaryPrefix) + "page-" + visit.node_text;
+  if (rename(path.c_str(), taken.c_str()) != 0) return false;
+  std::string bytes;
+  const int code = common::ReadWholeFile(taken, &bytes, kPageLimit);
+  unlink(taken.c_str());
+  if (code != common::kFileOk) return false;
+  const std::vector<std::string> lines = common::SplitLines(bytes);
   if (lines.size() < 2 || lines[0].empty() || lines[0].size() > kNodeDigits ||
       lines[0].find_first_not_of("0123456789") != std::string::npos) {
     return false;

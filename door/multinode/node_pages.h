@@ -1,7 +1,7 @@
 // Pages between the doors of a multi-node board. A page for the caller on
 // node n is the file nPAGE.ZVM in the door directory: two CR LF lines, the
-// paging node's number and the paging caller's name. It is written, and
-// read and removed, under an flock() of that file. The door on node n finds
+// paging node's number and the paging caller's name. It is put in place
+// whole by a rename and taken by a rename out of place. The door on node n finds
 // it at its caller's next key wait, rings the bell and shows it on the
 // message line until a key or a few seconds have passed; then the message
 // line shows what it showed before.
