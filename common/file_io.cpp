@@ -511,6 +511,10 @@ std::string NameAnyCase(const std::vector<std::string>& names, const std::string
   return found.empty() ? name : found;
 }
 
+std::string DirectoryPrefix(const std::string& directory) {
+  return !directory.empty() && directory.back() == '/' ? directory : directory + "/";
+}
+
 std::string FindFileAnyCase(const std::string& directory, const std::string& name) {
   const std::string exact = directory + name;
   if (access(exact.c_str(), F_OK) == 0) return exact;

@@ -116,6 +116,9 @@ int RemoveFile(const std::string& path);
 // Text lines ended by CR LF or LF alone; the last line may lack its end.
 std::vector<std::string> SplitLines(std::string_view bytes);
 
+// `directory` ended by one slash, for a file name to follow: a directory of
+// the sysop's that already ends with one gets no second.
+std::string DirectoryPrefix(const std::string& directory);
 // The path of `name` in `directory` (empty: the current one); when no file of
 // exactly that name exists, a file whose name differs only in case.
 std::string FindFileAnyCase(const std::string& directory, const std::string& name);

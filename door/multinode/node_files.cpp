@@ -92,7 +92,7 @@ PresenceRecord DecodePresenceRecord(std::string_view bytes) {
 }
 
 std::string OnlineFilePath() {
-  return common::FindFileAnyCase(visit.bbs_path + "/", "USERON.BBS");
+  return common::FindFileAnyCase(common::DirectoryPrefix(visit.bbs_path), "USERON.BBS");
 }
 
 std::vector<OnlineRecord> ReadOnlineRecords() {

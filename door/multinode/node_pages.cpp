@@ -15,6 +15,7 @@
 #include "door/multinode/node_files.h"
 #include "door/screen/screen_areas.h"
 #include "door/screen/screen_layout.h"
+#include "door/state/names.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
@@ -49,20 +50,6 @@ std::string PageFile(const std::string& node_text) {
   return NodeFlag(node_text, kPageTail);
 }
 
-// A name from a file steers no terminal: control bytes become blanks, and
-// the blanks around it go.
-std::string Cleaned(std::string_view text, size_t width) {
-  std::string cleaned;
-  for (char byte : text) {
-    const uint8_t code = static_cast<uint8_t>(byte);
-    cleaned += code < 32 || code == 127 ? ' ' : byte;
-  }
-  const size_t first = cleaned.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  cleaned = cleaned.substr(first, cleaned.find_last_not_of(' ') - first + 1);
-  return Cut(cleaned, width);
-}
-
 // A page is put in place whole by a rename and taken by a rename out of
 // place, so the caller it is for never reads one half written, and a page
 // that arrives while he takes another is never lost: the newer page left for
@@ -88,7 +75,7 @@ bool TakePage(Page* page) {
     return false;
   }
   page->node = lines[0];
-  page->caller_name = Cleaned(lines[1], kNameWidth);
+  page->caller_name = CleanName(lines[1]);
   return !page->caller_name.empty();
 }
 
@@ -165,8 +152,7 @@ bool LeavePage(int node) {
   const size_t slot = static_cast<size_t>(node - 1);
   if (node < 1 || slot >= presence.size() || presence[slot].line == 0) return false;
   const std::string path = PageFile(std::to_string(node));
-  const std::string text =
-      visit.node_text + "\r\n" + Cleaned(visit.caller_name, kNameWidth) + "\r\n";
+  const std::string text = visit.node_text + "\r\n" + CleanName(visit.caller_name) + "\r\n";
   if (WritePage(path, text)) return true;
   LogEvent("page for node " + std::to_string(node) + " not left: " + path + " cannot be written");
   return false;

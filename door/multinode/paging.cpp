@@ -29,7 +29,8 @@ std::string Printable(const std::string& text) {
 }
 
 std::string MessagePath() {
-  return visit.bbs_path + "/NODE0" + std::to_string(visit.other_node) + ".RA";
+  return common::DirectoryPrefix(visit.bbs_path) + "NODE0" + std::to_string(visit.other_node) +
+         ".RA";
 }
 
 // The page reaches the other caller in the door when he is there, and his

@@ -177,4 +177,10 @@ TEST_F(FileIoInDirectory, AReplacementInTwoStepsOrDropped) {
   EXPECT_EQ(names.size(), 3u);
 }
 
+TEST(FileIo, ADirectoryPrefixEndsWithOneSlash) {
+  EXPECT_EQ(common::DirectoryPrefix("/sbbs/node1"), "/sbbs/node1/");
+  EXPECT_EQ(common::DirectoryPrefix("/sbbs/node1/"), "/sbbs/node1/");
+  EXPECT_EQ(common::DirectoryPrefix("C:\\RA"), "C:\\RA/");
+}
+
 }  // namespace
