@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/clock.h"
@@ -15,6 +16,23 @@
 namespace {
 
 std::string log_node = "?";
+void (*failure_report)(std::string_view why) = nullptr;
+bool failure_reported = false;
+
+// The first line that cannot be written is said, once: the sysop learns that
+// the log he watches is silent.
+void ReportFailure(int error) {
+  if (failure_reported) return;
+  failure_reported = true;
+  const std::string why = std::string(kLogFileName) + " cannot be written (" +
+                          std::strerror(error) + "); the door goes on without its log.";
+  if (failure_report != nullptr) {
+    failure_report(why);
+  } else {
+    const std::string line = "zarvo: " + why + "\n";
+    [[maybe_unused]] const ssize_t ignored = write(2, line.data(), line.size());
+  }
+}
 
 std::string Stamp() {
   platform::Date date;
@@ -49,7 +67,10 @@ bool SameFile(int fd, const char* path, struct stat* open_file) {
 int OpenLocked(struct stat* info) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     const int fd = open(kLogFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+      ReportFailure(errno);
+      return -1;
+    }
     int locked = 0;
     do {
       locked = flock(fd, LOCK_EX);
@@ -67,7 +88,9 @@ void AppendWhole(int fd, off_t size, std::string_view bytes) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
+      const int error = written < 0 ? errno : ENOSPC;
       [[maybe_unused]] const int ignored = ftruncate(fd, size);
+      ReportFailure(error);
       return;
     }
     bytes.remove_prefix(static_cast<size_t>(written));
@@ -75,6 +98,10 @@ void AppendWhole(int fd, off_t size, std::string_view bytes) {
 }
 
 }  // namespace
+
+void ReportLogFailureWith(void (*report)(std::string_view why)) {
+  failure_report = report;
+}
 
 void SetLogNode(std::string_view node) {
   log_node = node.empty() ? "?" : std::string(node);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "door/files/caller_lock.h"
 #include "door/files/player_files.h"
@@ -38,6 +39,13 @@ VisitState visit;
 
 namespace {
 
+// ZARVO.LOG cannot be written: the sysop's console says so, once (and
+// standard error, when no sysop's screen shows the visit).
+void ShowLogFailure(std::string_view why) {
+  LocalText(kWhite, "\xfe ");
+  LocalLine(kBrightCyan, "Zarvo Warning: " + std::string(why));
+}
+
 void SeedRandomFromClock() {
   const platform::TimeOfDay now = platform::GetTimeOfDay();
   SeedRandom(((now.hour * 60u + now.minute) * 60u + now.second) * 100u + now.hundredths);
@@ -69,6 +77,7 @@ void OpenLocalConsoleEarly() {
 
 void RunVisit(int argc, char** argv) {
   RegisterDoorEnds();
+  ReportLogFailureWith(ShowLogFailure);
   const CommandLine command_line = ReadCommandLine(argc, argv);
   if (command_line.league) std::exit(RunLeagueExchange());
   platform::InstallHangupSignals();

@@ -377,6 +377,41 @@ TEST(VisitLog, PastOneMebibyteItBecomesTheOldLog) {
   EXPECT_EQ(texts[2].rfind("node 1  visit end: quit, 60 minutes left (0) written back", 0), 0u);
 }
 
+// A log that cannot be written stops nothing, and is said once: on the
+// sysop's screen, or on standard error when none shows the visit.
+class UnwritableLog : public ::testing::TestWithParam<host::Sysop> {};
+
+TEST_P(UnwritableLog, IsSaidOnceAndTheVisitGoesOn) {
+  Door door;
+  std::filesystem::create_directory(door.door_directory() + "/ZARVO.LOG");
+  door.WriteDropFile("DORINFO1.DEF", host::DorInfo(1, 0));
+  StartOptions options;
+  options.sysop = GetParam();
+  door.Start(options);
+  ASSERT_TRUE(door.WaitForCaller(kAnyKey)) << door.Describe();
+  door.Send("k");
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  const std::string said =
+      "Zarvo Warning: ZARVO.LOG cannot be written (Is a directory); the door goes on without its "
+      "log.";
+  if (GetParam() == host::Sysop::kNone) {
+    const size_t first = door.error_output.find(said);
+    EXPECT_NE(first, std::string::npos) << door.Describe();
+    EXPECT_EQ(door.error_output.find(said, first + 1), std::string::npos) << door.Describe();
+  } else {
+    EXPECT_TRUE(door.sysop.Contains(said)) << door.Describe();
+  }
+  EXPECT_EQ(door.line_bytes.find("ZARVO.LOG"), std::string::npos);
+  EXPECT_TRUE(door.caller.Contains("Closing this door program")) << door.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(VisitLog, UnwritableLog,
+                         ::testing::Values(host::Sysop::kNone, host::Sysop::kTerminal),
+                         [](const auto& param_info) {
+                           return param_info.param == host::Sysop::kNone ? "Headless"
+                                                                         : "OnTheSysopsScreen";
+                         });
+
 // --- The score bulletin ---
 
 std::string Dog(const std::string& owner, const std::string& dog, int races, int wins) {
