@@ -61,14 +61,14 @@ bool SameFile(int fd, const char* path, struct stat* open_file) {
 }
 
 // ZARVO.LOG opened for appending and locked, its status taken under the lock
-// in *info; -1 when it cannot be. Another node may rename the file between
-// the open and the lock: then the lock is on the old file, and the new one is
-// opened again.
-int OpenLocked(struct stat* info) {
+// in *info; -1 with *error set when it cannot be. Another node may rename the
+// file between the open and the lock: then the lock is on the old file, and
+// the new one is opened again.
+int OpenLocked(struct stat* info, int* error) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     const int fd = open(kLogFileName, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
-      ReportFailure(errno);
+      *error = errno;
       return -1;
     }
     int locked = 0;
@@ -82,19 +82,39 @@ int OpenLocked(struct stat* info) {
 }
 
 // The whole line, or nothing: a line cut short by a full disk is taken back,
-// so that the next one does not run on from it.
-void AppendWhole(int fd, off_t size, std::string_view bytes) {
+// so that the next one does not run on from it. The error; 0 when written.
+int AppendWhole(int fd, off_t size, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int error = written < 0 ? errno : ENOSPC;
       [[maybe_unused]] const int ignored = ftruncate(fd, size);
-      ReportFailure(error);
-      return;
+      return error;
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
+  return 0;
+}
+
+// The line appended under the log's lock; the error, 0 when written.
+int AppendLine(const std::string& line) {
+  struct stat info {};
+  int error = 0;
+  int fd = OpenLocked(&info, &error);
+  if (fd < 0) return error;
+  if (info.st_size > 0 && info.st_size + static_cast<off_t>(line.size()) > kLogLimitBytes &&
+      rename(kLogFileName, kOldLogFileName) == 0) {
+    // Renamed under the lock of the full log: nodes waiting for that lock
+    // find the name taken by the new log and open it instead.
+    const int full = fd;
+    fd = OpenLocked(&info, &error);
+    close(full);
+    if (fd < 0) return error;
+  }
+  error = AppendWhole(fd, info.st_size, line);
+  close(fd);
+  return error;
 }
 
 }  // namespace
@@ -113,19 +133,7 @@ void LogEvent(std::string_view text) {
   line += "  ";
   AppendGlyphs(line, text);
   line += '\n';
-
-  struct stat info {};
-  int fd = OpenLocked(&info);
-  if (fd < 0) return;
-  if (info.st_size > 0 && info.st_size + static_cast<off_t>(line.size()) > kLogLimitBytes &&
-      rename(kLogFileName, kOldLogFileName) == 0) {
-    // Renamed under the lock of the full log: nodes waiting for that lock
-    // find the name taken by the new log and open it instead.
-    const int full = fd;
-    fd = OpenLocked(&info);
-    close(full);
-    if (fd < 0) return;
-  }
-  AppendWhole(fd, info.st_size, line);
-  close(fd);
+  // Said with no lock of the log held: the report itself logs a line.
+  const int error = AppendLine(line);
+  if (error != 0) ReportFailure(error);
 }
