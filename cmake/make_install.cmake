@@ -6,14 +6,8 @@
 # install loses none of its files or folders.
 #   cmake -DBUILD=build -DPREFIX=/usr/local -P cmake/make_install.cmake
 set(record "${BUILD}/installed_files.txt")
-set(scratch "${BUILD}/install-scratch")
-
-file(REMOVE_RECURSE "${scratch}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${scratch}
-                        ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
-                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-file(REMOVE_RECURSE "${scratch}")
-file(STRINGS "${BUILD}/install_manifest.txt" installed_files)
+include("${CMAKE_CURRENT_LIST_DIR}/scratch_install.cmake")
+zarvo_files_installed_under_prefix(installed_files)
 
 set(earlier_files "")
 set(new_folders "")

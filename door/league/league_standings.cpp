@@ -1,18 +1,12 @@
 #include "door/league/league_standings.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
 
 #include "common/file_io.h"
 #include "door/files/player_files.h"
+#include "door/league/score_packet.h"
 #include "door/screen/glyphs.h"
 #include "door/state/records.h"
-#include "door/track/score_bulletin.h"
 #include "door/track/statistics.h"
 
 namespace {
@@ -37,12 +31,7 @@ std::string Cut(const std::string& text, size_t width) {
 }
 
 std::string AsOf(int64_t seconds) {
-  const time_t value = static_cast<time_t>(seconds);
-  tm parts{};
-  gmtime_r(&value, &parts);
-  char text[32];
-  strftime(text, sizeof text, "%m-%d %H:%M", &parts);
-  return text;
+  return UtcTime(seconds, "%m-%d %H:%M");
 }
 
 BulletinLine Row(Colour rank_colour, const std::string& rank, Colour owner_colour,

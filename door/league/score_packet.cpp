@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "door/league/league_config.h"
+#include "door/track/bulletin_drawing.h"
 
 namespace {
 
@@ -29,20 +30,12 @@ bool IsControl(char byte) {
 }
 
 std::string Travelling(std::string_view text, size_t width) {
-  std::string name(text.substr(0, width));
-  for (char& byte : name) {
-    if (IsControl(byte)) byte = '?';
-  }
+  const std::string name = Printable(text.substr(0, width));
   return name.empty() ? "?" : name;
 }
 
 std::string UtcText(int64_t seconds) {
-  const time_t value = static_cast<time_t>(seconds);
-  tm parts{};
-  gmtime_r(&value, &parts);
-  char text[32];
-  strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-  return text;
+  return UtcTime(seconds, "%Y-%m-%dT%H:%M:%SZ");
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -131,6 +124,15 @@ bool NameField(std::string_view text, size_t width, std::string* name, std::stri
 }
 
 }  // namespace
+
+std::string UtcTime(int64_t seconds, const char* format) {
+  const time_t value = static_cast<time_t>(seconds);
+  tm parts{};
+  gmtime_r(&value, &parts);
+  char text[64];
+  strftime(text, sizeof text, format, &parts);
+  return text;
+}
 
 uint32_t Crc32(std::string_view bytes) {
   uint32_t crc = 0xFFFFFFFFu;

@@ -22,6 +22,9 @@
 
 #include "door/league/ftn_address.h"
 
+// A time in seconds since 1970 as UTC, by strftime's `format`.
+std::string UtcTime(int64_t seconds, const char* format);
+
 inline constexpr int kPacketVersion = 1;
 inline constexpr size_t kPacketLimit = 16384;
 inline constexpr size_t kPacketDogs = 10;

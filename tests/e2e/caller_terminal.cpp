@@ -181,4 +181,13 @@ int Terminal::CursorColumn() const {
   return position.col + 1;
 }
 
+std::string WithCrLf(std::string_view bytes) {
+  std::string rewritten;
+  for (char byte : bytes) {
+    if (byte == '\n') rewritten += '\r';
+    rewritten += byte;
+  }
+  return rewritten;
+}
+
 }  // namespace host

@@ -51,4 +51,8 @@ class Terminal {
   mutable bool rows_stale_ = true;
 };
 
+// The caller's bytes as a host passes them that makes every LF a CR LF
+// (ENiGMA½, WWIV's standard I/O pump).
+std::string WithCrLf(std::string_view bytes);
+
 }  // namespace host

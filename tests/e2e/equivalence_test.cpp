@@ -79,16 +79,6 @@ std::vector<Step> Joined(std::vector<std::vector<Step>> parts) {
   return all;
 }
 
-// The caller's bytes as a host passes them that makes every LF a CR LF.
-std::string WithCrLf(std::string_view bytes) {
-  std::string rewritten;
-  for (char byte : bytes) {
-    if (byte == '\n') rewritten += '\r';
-    rewritten += byte;
-  }
-  return rewritten;
-}
-
 // One door of one run: its script and the pictures at its waits.
 struct DoorRun {
   std::unique_ptr<Door> door;
@@ -124,7 +114,7 @@ std::string Differences(const std::string& shadowed, const std::string& exact) {
 
 void CompareBehindCrLf(DoorRun& run, const std::string& picture) {
   const std::string& bytes = run.door->line_bytes;
-  run.behind_crlf->Feed(WithCrLf(std::string_view(bytes).substr(run.crlf_fed)));
+  run.behind_crlf->Feed(host::WithCrLf(std::string_view(bytes).substr(run.crlf_fed)));
   run.crlf_fed = bytes.size();
   if (!run.crlf_difference.empty()) return;
   const std::string rewritten =

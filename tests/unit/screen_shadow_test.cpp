@@ -167,17 +167,6 @@ std::string RandomStream(std::mt19937& random, size_t length) {
   return stream;
 }
 
-// The caller's bytes as a host passes them that makes every LF a CR LF
-// (ENiGMA½, WWIV's pump).
-std::string WithCrLf(std::string_view bytes) {
-  std::string rewritten;
-  for (char byte : bytes) {
-    if (byte == '\n') rewritten += '\r';
-    rewritten += byte;
-  }
-  return rewritten;
-}
-
 // Feeds the literal stream in pieces; after each piece's flush the terminal
 // fed the shadow's bytes, on a plain line and behind a CR LF host, must
 // show the literal stream's picture.
@@ -195,7 +184,7 @@ void ExpectSamePictures(const std::string& literal, const std::vector<size_t>& c
     platform::ShadowFlush(shadow, out);
     by_literal.Feed(piece);
     by_shadow.Feed(out);
-    by_shadow_crlf.Feed(WithCrLf(out));
+    by_shadow_crlf.Feed(host::WithCrLf(out));
     const std::string picture = by_literal.Picture();
     ASSERT_EQ(by_shadow.Picture(), picture) << "after byte " << cut;
     // Bytes passed on as they are carry the door's own line ends, LF then
