@@ -196,8 +196,8 @@ TEST(DoorSysMinutes, AWinReachesTheMinuteBankAndTheBalance) {
 }
 
 // The BBS takes a loss back only from the minute bank, which never goes
-// below nothing: a bet is bounded by what the bank can still pay, and a
-// loss is charged in full.
+// below nothing: a bet is bounded by what the bank can still pay, the
+// refusal says so, and a loss is charged in full.
 TEST(DoorSysMinutes, BetsStayWithinWhatTheMinuteBankCanPay) {
   Door door;
   Board board;
@@ -210,8 +210,14 @@ TEST(DoorSysMinutes, BetsStayWithinWhatTheMinuteBankCanPay) {
   ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
   door.Send("p");
   ASSERT_TRUE(door.WaitForCaller("You currently have 60 minutes left!")) << door.Describe();
-  door.Send("6\r");
+  door.Send("61\r");
   ASSERT_TRUE(door.WaitForCaller("Sorry, you do not have that much time!")) << door.Describe();
+  ASSERT_TRUE(door.WaitForCaller("Main Menu Commands")) << door.Describe();
+  door.Send("6\r");
+  ASSERT_TRUE(door.WaitForCaller("Sorry, your BBS time bank holds only 5 minutes!"))
+      << door.Describe();
+  EXPECT_EQ(door.caller.Cells(16, 17, 47), "Sorry, your BBS time bank holds only 5 minutes!")
+      << door.Describe();
   ASSERT_TRUE(door.WaitForCaller("Main Menu Commands")) << door.Describe();
   door.Send("5\r");
   ASSERT_TRUE(door.WaitForCaller("race from [1,2,3,4,5]?")) << door.Describe();
