@@ -59,6 +59,9 @@ struct VisitState {
   int line_handle = -1;        // DOOR32.SYS comm handle; -1 none
   bool has_minute_bank = false;
   long minute_bank_at_entry = 0;  // DOOR.SYS line 42
+  // A DOOR32.SYS host known to read no drop file back (its line 4); empty
+  // for any other host.
+  std::string host_reading_nothing;
   // Set by the last save: the file that took the minutes, the part of a loss
   // the minute bank could not take, and the file code of a MODUSER.DAT that
   // could not be written (0 when it was).

@@ -240,6 +240,7 @@ void ReadHostDropFile() {
   visit.host_seconds_left = caller.host_seconds_left;
   visit.has_minute_bank = caller.has_minute_bank;
   visit.minute_bank_at_entry = caller.minute_bank;
+  visit.host_reading_nothing = caller.host_reading_nothing;
   visit.net_minutes = 0;
   visit.used_adjustment = 0;
 }
@@ -466,7 +467,8 @@ void SaveMinutes() {
       SaveDoorSys();
       break;
     default:
-      SaveModUser();
+      // A host that reads nothing back gets no MODUSER.DAT left behind.
+      if (visit.host_reading_nothing.empty()) SaveModUser();
       break;
   }
 }

@@ -164,7 +164,7 @@ TEST(Door32File, LowerCaseNameAndWwivSeconds) {
   door.Send("5\r1a");  // a bet, then the abort that gives it back
   ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
   QuitAndEnd(door);
-  EXPECT_EQ(door.DropFile("MODUSER.DAT"), ModUser(0));
+  EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
   EXPECT_EQ(door.DropFile("door32.sys"), host::TextFile(lines, "\n"));
 }
 
@@ -348,6 +348,53 @@ INSTANTIATE_TEST_SUITE_P(AfterTheVisit, ModUserMinutes,
                                            ModUserCase{{"Loss"}, false}),
                          host::CaseName());
 
+struct ReadingNothingCase : host::Labelled {
+  std::vector<std::string> door32;
+  const char* host;  // as the log names it
+};
+
+class HostsReadingNothing : public ::testing::TestWithParam<ReadingNothingCase> {};
+
+// A DOOR32.SYS host known to read no drop file back gets no MODUSER.DAT, and
+// the log says why its minutes are not returned.
+TEST_P(HostsReadingNothing, GetNoModUserDat) {
+  Door door;
+  Board board;
+  board.win_ratio = "0";
+  board.second_ratio = "0";
+  SetUpDoor(door, board);
+  HandOver(door, "DOOR32.SYS", host::TextFile(GetParam().door32));
+  door.Start();
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  PlayRace(door, 5);
+  QuitAndEnd(door);
+  EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
+  const std::string log = door.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find(std::string("minutes not returned: not read back by ") + GetParam().host),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("written back"), std::string::npos) << log;
+}
+
+std::vector<std::string> Door32Naming(std::string host_line, const std::string& time_left = "60") {
+  std::vector<std::string> lines = host::Door32Lines(2, -1, 1, time_left);
+  lines[3] = std::move(host_line);
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Door32, HostsReadingNothing,
+    ::testing::Values(
+        // WWIV gives the time left in seconds.
+        ReadingNothingCase{{"WwivOnLineFour"}, Door32Naming("WWIV 5.9.0", "3600"), "WWIV 5.9.0"},
+        ReadingNothingCase{
+            {"EnigmaOnLineFour"}, Door32Naming("ENiGMA\xab v0.5.0"), "ENiGMA\xc2\xbd v0.5.0"},
+        // ENiGMA½ 0.5 writes its board's name on line 4, comm type 2 with no
+        // handle, and always 546 minutes.
+        ReadingNothingCase{
+            {"EnigmasOwnForm"}, host::Door32Lines(2, -1, 1, "546"), "ENiGMA\xc2\xbd"}),
+    host::CaseName());
+
 TEST(ModUserFile, OneThatCannotBeWrittenStopsNoOtherSave) {
   Door door;
   SetUpDoor(door);
@@ -412,7 +459,10 @@ TEST_P(RemoteCallers, PlayOnTheirLineWithRemote) {
                      door.drop_directory() + "/door32.sys\n"),
             std::string::npos)
       << log;
-  EXPECT_EQ(door.DropFile("MODUSER.DAT"), ModUser(-5));
+  // WWIV reads nothing back: no MODUSER.DAT is left for it.
+  EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
+  EXPECT_NE(log.find("minutes not returned: not read back by WWIV 5.9.0"), std::string::npos)
+      << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
