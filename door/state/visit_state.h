@@ -54,6 +54,9 @@ struct VisitState {
   std::string named_drop_file;
   // --remote: DOOR32.SYS's comm type 0 is a remote caller too.
   bool remote_caller = false;
+  // --stdio: the caller is on standard input and output, whatever the drop
+  // file names; a descriptor it names is never touched.
+  bool caller_on_stdio = false;
   std::string drop_file_path;  // the file the caller was read from
   int drop_node = -1;          // the node the drop file names; -1 none
   int line_handle = -1;        // DOOR32.SYS comm handle; -1 none

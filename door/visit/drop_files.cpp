@@ -212,12 +212,20 @@ DropFault ParseHostBytes(const std::string& bytes, HostCaller* caller) {
       fault = ParseDoor32(bytes, caller);
       // A host that writes comm type 0 for its remote callers.
       if (visit.remote_caller) caller->port_number = 0;
-      return fault;
+      break;
     case DropSource::kDoorSys:
-      return ParseDoorSys(bytes, caller);
+      fault = ParseDoorSys(bytes, caller);
+      break;
     default:
-      return ParseDorInfo(bytes, visit.drop_node, caller);
+      fault = ParseDorInfo(bytes, visit.drop_node, caller);
+      break;
   }
+  // A host that pumps the caller to the door's standard input and output.
+  if (visit.caller_on_stdio) {
+    if (caller->port_number < 0) caller->port_number = 0;
+    caller->line_handle = -1;
+  }
+  return fault;
 }
 
 void ReadHostDropFile() {
