@@ -62,6 +62,10 @@ struct VisitState {
   int line_handle = -1;        // DOOR32.SYS comm handle; -1 none
   bool has_minute_bank = false;
   long minute_bank_at_entry = 0;  // DOOR.SYS line 42
+  // ZVSTAKE.DAT lies beside the drop file: the Synchronet launcher applies
+  // the net minutes to the session itself, so the caller stakes his time
+  // left and the result goes back into that file alone.
+  std::string launcher_stake_path;
   // A DOOR32.SYS host known to read no drop file back (its line 4); empty
   // for any other host.
   std::string host_reading_nothing;

@@ -260,6 +260,76 @@ TEST(DoorSysMinutes, AnEmptyMinuteBankTakesNoBetAndTheVisitGoesOn) {
   EXPECT_EQ(door.DropFile("DOOR.SYS"), SettledDoorSys(lines, 60, 0));
 }
 
+struct StakeCase : host::Labelled {
+  int minutes_left;
+  enum class Play { kLose, kWin, kLoseThenHangUp, kRefused } play;
+};
+
+class LauncherStake : public ::testing::TestWithParam<StakeCase> {};
+
+// The Synchronet launcher leaves an empty ZVSTAKE.DAT beside the DOOR.SYS
+// and settles the session itself: the caller stakes his time left whatever
+// his bank holds, the visit's net minutes go into ZVSTAKE.DAT, and DOOR.SYS
+// is left as Synchronet wrote it.
+TEST_P(LauncherStake, TheTimeLeftIsStakedAndTheNetGoesToTheLauncher) {
+  const StakeCase& test = GetParam();
+  Door door;
+  Board board;
+  const bool win = test.play == StakeCase::Play::kWin;
+  board.win_ratio = win ? "50" : "0";
+  board.second_ratio = board.win_ratio;
+  SetUpDoor(door, board);
+  const std::vector<std::string> lines = host::DoorSysLines(1, 1, test.minutes_left, 0);
+  HandOver(door, "DOOR.SYS", host::TextFile(lines, "\n"));
+  door.WriteDropFile("ZVSTAKE.DAT", "");
+  door.Start();
+  std::string net = "";
+  if (test.play == StakeCase::Play::kRefused) {
+    ASSERT_TRUE(door.WaitForCaller(host::scripts::kAnyKey)) << door.Describe();
+    door.Send("k");
+    ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  } else {
+    ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+    door.Send("p");
+    ASSERT_TRUE(door.WaitForCaller("You currently have 60 minutes left!")) << door.Describe();
+    door.Send("\r");  // no bet: the bet box asks again
+    if (win) {
+      door.Send("1\r1a");
+      ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
+      net = std::to_string(WinSome(door)) + "\r\n";
+    } else {
+      door.Send("40\r1a");  // a bet above the empty bank is taken
+      ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
+      PlayRace(door, 40);
+      net = "-40\r\n";
+    }
+    if (test.play == StakeCase::Play::kLoseThenHangUp) {
+      door.HangUp();
+      ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+    } else {
+      QuitAndEnd(door);
+    }
+  }
+  EXPECT_EQ(door.DropFile("ZVSTAKE.DAT"), net);
+  EXPECT_EQ(door.DropFile("DOOR.SYS"), host::TextFile(lines, "\n"));
+  EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
+  const std::string log = door.DoorFile("ZARVO.LOG");
+  EXPECT_EQ(log.find("time bank"), std::string::npos) << log;
+  if (!net.empty()) {
+    EXPECT_NE(log.find("written back to " + door.drop_directory() + "/ZVSTAKE.DAT"),
+              std::string::npos)
+        << log;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Synchronet, LauncherStake,
+    ::testing::Values(StakeCase{{"Loss"}, 60, StakeCase::Play::kLose},
+                      StakeCase{{"Win"}, 60, StakeCase::Play::kWin},
+                      StakeCase{{"LossThenHangUp"}, 60, StakeCase::Play::kLoseThenHangUp},
+                      StakeCase{{"RefusedAtTheStart"}, 3, StakeCase::Play::kRefused}),
+    host::CaseName());
+
 struct ShortFormCase : host::Labelled {
   size_t padded_to;  // lines in all, those after 31 empty
 };
