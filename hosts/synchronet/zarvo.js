@@ -41,13 +41,15 @@
   function nativeCode(args) {
     var cp437 = args.length > 0 && args[0] !== "" ? args[0] : "ZARVO437";
     var utf8 = args.length > 1 ? args[1] : "ZARVOUTF";
-    if (utf8 !== "" && console.term_supports(UTF8_TERMINAL)) return utf8;
+    var utf8Terminal = typeof console.term_supports === "function" &&
+                       console.term_supports(UTF8_TERMINAL);
+    if (utf8 !== "" && utf8Terminal) return utf8;
     return cp437;
   }
 
   // The entry's configuration, when this caller may see it in xtrn_area.
   function programOf(code) {
-    var programs = xtrn_area.prog;
+    var programs = typeof xtrn_area === "object" && xtrn_area.prog ? xtrn_area.prog : {};
     return programs[code] || programs[code.toLowerCase()] || programs[code.toUpperCase()] || null;
   }
 
