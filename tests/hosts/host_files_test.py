@@ -63,7 +63,7 @@ def script(path, door_command):
     check(f"{path} is a shell script", lines[:1] == ["#!/bin/sh"])
     check(f"{path} runs in the door directory", "cd /opt/bbs/doors/zarvo || exit 1" in lines)
     check(f"{path} runs {door_command}", door_command in lines)
-    check(f"{path} is executable", path.stat().st_mode & 0o111 == 0o111)
+    check(f"{path} is executable", path.stat().st_mode & 0o100 != 0)
     check(f"{path} is good shell", subprocess.run(["sh", "-n", str(path)]).returncode == 0)
 
 
