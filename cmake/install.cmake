@@ -71,6 +71,10 @@ install(FILES README.md ${CMAKE_BINARY_DIR}/doc/changelog.gz ${CMAKE_BINARY_DIR}
 # A sample ZARVO.CFG and drop files of a local visit, as `make play` uses them.
 install(FILES demo/ZARVO.CFG demo/DORINFO1.DEF demo/EXITINFO.BBS
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# Each host's set-up files, which a sysop copies or points his BBS at (the
+# Synchronet launcher is run from there), and each host's page.
+install(DIRECTORY hosts/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zarvo/hosts USE_SOURCE_PERMISSIONS)
+install(DIRECTORY docs/hosts/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/hosts)
 
 # `make deb`: zarvo_VERSION_ARCH.deb (ARCH as dpkg names it; set
 # CPACK_DEBIAN_PACKAGE_ARCHITECTURE when cross-building), its dependencies

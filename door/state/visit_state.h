@@ -54,11 +54,21 @@ struct VisitState {
   std::string named_drop_file;
   // --remote: DOOR32.SYS's comm type 0 is a remote caller too.
   bool remote_caller = false;
+  // --stdio: the caller is on standard input and output, whatever the drop
+  // file names; a descriptor it names is never touched.
+  bool caller_on_stdio = false;
   std::string drop_file_path;  // the file the caller was read from
   int drop_node = -1;          // the node the drop file names; -1 none
   int line_handle = -1;        // DOOR32.SYS comm handle; -1 none
   bool has_minute_bank = false;
   long minute_bank_at_entry = 0;  // DOOR.SYS line 42
+  // ZVSTAKE.DAT lies beside the drop file: the Synchronet launcher applies
+  // the net minutes to the session itself, so the caller stakes his time
+  // left and the result goes back into that file alone.
+  std::string launcher_stake_path;
+  // A DOOR32.SYS host known to read no drop file back (its line 4); empty
+  // for any other host.
+  std::string host_reading_nothing;
   // Set by the last save: the file that took the minutes, the part of a loss
   // the minute bank could not take, and the file code of a MODUSER.DAT that
   // could not be written (0 when it was).

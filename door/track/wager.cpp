@@ -58,11 +58,19 @@ int16_t ReadBet() {
     SetColour(kYellow);
     const std::string digits = ReadDigits();
     const int16_t bet = digits.empty() ? int16_t{0} : static_cast<int16_t>(std::stoi(digits));
-    const StakeCheck check =
-        CheckStake(bet, StakeLimit(TimeBalance(), visit.has_minute_bank, visit.minute_bank_at_entry,
-                                   visit.net_minutes));
+    const long limit = StakeLimit(TimeBalance(), visit.has_minute_bank, visit.minute_bank_at_entry,
+                                  visit.net_minutes);
+    const StakeCheck check = CheckStake(bet, limit);
     if (check == StakeCheck::kMoreThanBalance) {
-      SendTextAt(kMessageRow, 22, "Sorry, you do not have that much time!");
+      if (bet <= TimeBalance()) {
+        // The time is there, but the BBS could take a loss back only from
+        // the bank.
+        const std::string refusal =
+            "Sorry, your BBS time bank holds only " + std::to_string(limit) + " minutes!";
+        SendTextAt(kMessageRow, (80 - static_cast<int>(refusal.size())) / 2 + 1, refusal);
+      } else {
+        SendTextAt(kMessageRow, 22, "Sorry, you do not have that much time!");
+      }
       platform::Delay(2000);
       ClearMessageLine();
       SendTextAt(kMessageRow, 31, "Main Menu Commands");

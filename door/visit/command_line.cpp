@@ -59,6 +59,12 @@ constexpr OptionEntry kOptions[] = {
        command_line.remote = true;
        return true;
      }},
+    {"--stdio", Usage::kOwn,
+     "the caller is on standard input and output, whatever the drop file names",
+     [](CommandLine& command_line) {
+       command_line.stdio = true;
+       return true;
+     }},
     {"--league", Usage::kNone, "exchange the league's standings with the other boards, then end",
      [](CommandLine& command_line) {
        command_line.league = true;

@@ -1,6 +1,6 @@
 // The door's command line:
 //   zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote]
-//         [DROPDIR | DROPFILE],
+//         [--stdio] [DROPDIR | DROPFILE],
 // the options before or after the directory or the drop file; or
 // zarvo --league, the league's exchange with no caller.
 #pragma once
@@ -19,6 +19,10 @@ struct CommandLine {
   // DOOR32.SYS's comm type 0 is a remote caller too (hosts that write it for
   // every caller).
   bool remote = false;
+  // The caller is on standard input and output whatever the drop file names:
+  // a host that pumps its caller's socket to the door's pseudo-terminal
+  // (WWIV's STDIO mode) leaves that socket open in the door as well.
+  bool stdio = false;
   platform::LineTerminal terminal;
   // Every byte goes to the caller as the door writes it, without the shadow
   // of his screen that leaves out what would change nothing.

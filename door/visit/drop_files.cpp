@@ -17,6 +17,7 @@
 #include "door/state/visit_state.h"
 #include "door/terminal/output.h"
 #include "door/visit/host_drop_files.h"
+#include "door/visit/launcher_stake.h"
 
 namespace {
 
@@ -212,12 +213,20 @@ DropFault ParseHostBytes(const std::string& bytes, HostCaller* caller) {
       fault = ParseDoor32(bytes, caller);
       // A host that writes comm type 0 for its remote callers.
       if (visit.remote_caller) caller->port_number = 0;
-      return fault;
+      break;
     case DropSource::kDoorSys:
-      return ParseDoorSys(bytes, caller);
+      fault = ParseDoorSys(bytes, caller);
+      break;
     default:
-      return ParseDorInfo(bytes, visit.drop_node, caller);
+      fault = ParseDorInfo(bytes, visit.drop_node, caller);
+      break;
   }
+  // A host that pumps the caller to the door's standard input and output.
+  if (visit.caller_on_stdio) {
+    if (caller->port_number < 0) caller->port_number = 0;
+    caller->line_handle = -1;
+  }
+  return fault;
 }
 
 void ReadHostDropFile() {
@@ -240,8 +249,12 @@ void ReadHostDropFile() {
   visit.host_seconds_left = caller.host_seconds_left;
   visit.has_minute_bank = caller.has_minute_bank;
   visit.minute_bank_at_entry = caller.minute_bank;
+  visit.host_reading_nothing = caller.host_reading_nothing;
   visit.net_minutes = 0;
   visit.used_adjustment = 0;
+  // The launcher settles the session itself: no bank bounds the stake.
+  visit.launcher_stake_path = FindLauncherStake(visit.drop_directory);
+  if (!visit.launcher_stake_path.empty()) visit.has_minute_bank = false;
 }
 
 // The BBS's own file, changed in place: lines 18, 19 and 42, every other
@@ -265,11 +278,10 @@ void SaveDoorSys() {
   visit.minutes_written_back = visit.host_minutes_left + visit.net_minutes;
 }
 
-// Many hosts never read MODUSER.DAT, so a failure to write it is reported
-// and the visit's other files are still saved.
-void SaveModUser() {
-  const std::string path = common::FindFileAnyCase(visit.drop_directory, kModUserName);
-  const std::string text = ModUserText(visit.net_minutes);
+// A file of the net minutes that not every host reads (MODUSER.DAT), or
+// that a launcher reads (ZVSTAKE.DAT): a failure to write it is reported and
+// the visit's other files are still saved.
+void SaveNetMinutesFile(const std::string& path, const std::string& text, long long minutes_left) {
   const int code =
       Present(path) ? common::RewriteInPlace(path, text) : common::ReplaceFile(path, text);
   visit.minutes_file_error = code;
@@ -280,7 +292,12 @@ void SaveModUser() {
     return;
   }
   visit.minutes_file_path = path;
-  visit.minutes_written_back = TimeBalance();
+  visit.minutes_written_back = minutes_left;
+}
+
+void SaveModUser() {
+  SaveNetMinutesFile(common::FindFileAnyCase(visit.drop_directory, kModUserName),
+                     ModUserText(visit.net_minutes), TimeBalance());
 }
 
 struct DropKind {
@@ -457,6 +474,11 @@ void SaveMinutes() {
   // A caller refused at the start played no race: the hosts' files are left
   // as they are. EXITINFO.BBS gets its two words back unchanged.
   if (visit.refused_at_start && visit.drop_source != DropSource::kRemoteAccess) return;
+  if (!visit.launcher_stake_path.empty()) {
+    SaveNetMinutesFile(visit.launcher_stake_path, LauncherStakeText(visit.net_minutes),
+                       visit.host_minutes_left + visit.net_minutes);
+    return;
+  }
   switch (visit.drop_source) {
     case DropSource::kRemoteAccess:
       SaveExitInfo();
@@ -466,7 +488,8 @@ void SaveMinutes() {
       SaveDoorSys();
       break;
     default:
-      SaveModUser();
+      // A host that reads nothing back gets no MODUSER.DAT left behind.
+      if (visit.host_reading_nothing.empty()) SaveModUser();
       break;
   }
 }

@@ -126,6 +126,19 @@ class LineReader {
   DropFault fault_;
 };
 
+// WWIV and ENiGMA½ read no drop file back. WWIV names itself on line 4;
+// ENiGMA½ writes its board's name there, but no other host writes its
+// DOOR32.SYS: comm type 2 (telnet) without a handle, and a constant 546
+// minutes.
+std::string HostReadingNothing(std::string_view host_id, long long comm_type, long long handle,
+                               long long time_left) {
+  constexpr long long kEnigmaMinutes = 546;
+  if (host_id.starts_with("WWIV")) return CleanName(host_id);
+  if (StartsWithNoCase(host_id, "ENIGMA")) return CleanName(host_id);
+  if (comm_type == 2 && handle == -1 && time_left == kEnigmaMinutes) return "ENiGMA\xab";
+  return "";
+}
+
 }  // namespace
 
 std::vector<TextLine> SplitTextLines(std::string_view bytes) {
@@ -160,8 +173,9 @@ DropFault ParseDoor32(std::string_view bytes, HostCaller* caller) {
   const long long comm_type = file.Number(1, 0, 2);
   const long long handle = file.Number(2);
   if (file.ok() && !RateNumber(file.Text(3), caller)) file.Fail(DropFaultKind::kNotANumber, 3);
+  const std::string_view host_id = Trimmed(file.Text(4));
   // WWIV writes the time left in seconds.
-  const bool in_seconds = Trimmed(file.Text(4)).starts_with("WWIV");
+  const bool in_seconds = host_id.starts_with("WWIV");
   const std::string real_name = CleanName(file.Text(6));
   const std::string alias = CleanName(file.Text(7));
   const long long time_left = file.Number(9);
@@ -178,6 +192,7 @@ DropFault ParseDoor32(std::string_view bytes, HostCaller* caller) {
   caller->ansi = emulation >= 1;
   caller->node = static_cast<int>(node);
   caller->has_minute_bank = false;
+  caller->host_reading_nothing = HostReadingNothing(host_id, comm_type, handle, time_left);
   return {};
 }
 

@@ -47,6 +47,9 @@ struct HostCaller {
   int node = -1;             // -1: the file names none
   bool has_minute_bank = false;
   long minute_bank = 0;  // DOOR.SYS line 42
+  // DOOR32.SYS of a host known to read nothing back (WWIV, ENiGMA½): its
+  // name as the log gives it; empty for any other host.
+  std::string host_reading_nothing;
 };
 
 // A drop file's fault and the line it is on, counted from 1.

@@ -89,6 +89,7 @@ void RunVisit(int argc, char** argv) {
   visit.drop_directory = command_line.drop_directory;
   visit.named_drop_file = command_line.drop_file;
   visit.remote_caller = command_line.remote;
+  visit.caller_on_stdio = command_line.stdio;
   visit.exact_output = command_line.exact_output;
   platform::LineSetTerminal(command_line.terminal);
   ChooseDropFiles();

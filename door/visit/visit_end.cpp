@@ -25,7 +25,10 @@ void SaveVisitFiles(bool mark_races_used_up) {
   if (!visit.minutes_file_path.empty()) {
     NoteMinutesReturned(visit.minutes_file_path, visit.minutes_written_back);
   } else {
-    NoteNoWriteBack(visit.refused_at_start ? "refused at the start" : "no file the host reads");
+    NoteNoWriteBack(visit.refused_at_start ? "refused at the start"
+                    : !visit.host_reading_nothing.empty()
+                        ? "not read back by " + visit.host_reading_nothing
+                        : "no file the host reads");
   }
   if (visit.minutes_not_covered != 0) {
     LogEvent("the minute bank of " + visit.minutes_file_path + " could not take " +

@@ -164,7 +164,7 @@ TEST(Door32File, LowerCaseNameAndWwivSeconds) {
   door.Send("5\r1a");  // a bet, then the abort that gives it back
   ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
   QuitAndEnd(door);
-  EXPECT_EQ(door.DropFile("MODUSER.DAT"), ModUser(0));
+  EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
   EXPECT_EQ(door.DropFile("door32.sys"), host::TextFile(lines, "\n"));
 }
 
@@ -196,8 +196,8 @@ TEST(DoorSysMinutes, AWinReachesTheMinuteBankAndTheBalance) {
 }
 
 // The BBS takes a loss back only from the minute bank, which never goes
-// below nothing: a bet is bounded by what the bank can still pay, and a
-// loss is charged in full.
+// below nothing: a bet is bounded by what the bank can still pay, the
+// refusal says so, and a loss is charged in full.
 TEST(DoorSysMinutes, BetsStayWithinWhatTheMinuteBankCanPay) {
   Door door;
   Board board;
@@ -210,8 +210,14 @@ TEST(DoorSysMinutes, BetsStayWithinWhatTheMinuteBankCanPay) {
   ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
   door.Send("p");
   ASSERT_TRUE(door.WaitForCaller("You currently have 60 minutes left!")) << door.Describe();
-  door.Send("6\r");
+  door.Send("61\r");
   ASSERT_TRUE(door.WaitForCaller("Sorry, you do not have that much time!")) << door.Describe();
+  ASSERT_TRUE(door.WaitForCaller("Main Menu Commands")) << door.Describe();
+  door.Send("6\r");
+  ASSERT_TRUE(door.WaitForCaller("Sorry, your BBS time bank holds only 5 minutes!"))
+      << door.Describe();
+  EXPECT_EQ(door.caller.Cells(16, 17, 47), "Sorry, your BBS time bank holds only 5 minutes!")
+      << door.Describe();
   ASSERT_TRUE(door.WaitForCaller("Main Menu Commands")) << door.Describe();
   door.Send("5\r");
   ASSERT_TRUE(door.WaitForCaller("race from [1,2,3,4,5]?")) << door.Describe();
@@ -253,6 +259,76 @@ TEST(DoorSysMinutes, AnEmptyMinuteBankTakesNoBetAndTheVisitGoesOn) {
   QuitAndEnd(door);
   EXPECT_EQ(door.DropFile("DOOR.SYS"), SettledDoorSys(lines, 60, 0));
 }
+
+struct StakeCase : host::Labelled {
+  int minutes_left;
+  enum class Play { kLose, kWin, kLoseThenHangUp, kRefused } play;
+};
+
+class LauncherStake : public ::testing::TestWithParam<StakeCase> {};
+
+// The Synchronet launcher leaves an empty ZVSTAKE.DAT beside the DOOR.SYS
+// and settles the session itself: the caller stakes his time left whatever
+// his bank holds, the visit's net minutes go into ZVSTAKE.DAT, and DOOR.SYS
+// is left as Synchronet wrote it.
+TEST_P(LauncherStake, TheTimeLeftIsStakedAndTheNetGoesToTheLauncher) {
+  const StakeCase& test = GetParam();
+  Door door;
+  Board board;
+  const bool win = test.play == StakeCase::Play::kWin;
+  board.win_ratio = win ? "50" : "0";
+  board.second_ratio = board.win_ratio;
+  SetUpDoor(door, board);
+  const std::vector<std::string> lines = host::DoorSysLines(1, 1, test.minutes_left, 0);
+  HandOver(door, "DOOR.SYS", host::TextFile(lines, "\n"));
+  door.WriteDropFile("ZVSTAKE.DAT", "");
+  door.Start();
+  std::string net = "";
+  if (test.play == StakeCase::Play::kRefused) {
+    ASSERT_TRUE(door.WaitForCaller(host::scripts::kAnyKey)) << door.Describe();
+    door.Send("k");
+    ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  } else {
+    ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+    door.Send("p");
+    ASSERT_TRUE(door.WaitForCaller("You currently have 60 minutes left!")) << door.Describe();
+    door.Send("\r");  // no bet: the bet box asks again
+    if (win) {
+      door.Send("1\r1a");
+      ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
+      net = std::to_string(WinSome(door)) + "\r\n";
+    } else {
+      door.Send("40\r1a");  // a bet above the empty bank is taken
+      ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
+      PlayRace(door, 40);
+      net = "-40\r\n";
+    }
+    if (test.play == StakeCase::Play::kLoseThenHangUp) {
+      door.HangUp();
+      ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+    } else {
+      QuitAndEnd(door);
+    }
+  }
+  EXPECT_EQ(door.DropFile("ZVSTAKE.DAT"), net);
+  EXPECT_EQ(door.DropFile("DOOR.SYS"), host::TextFile(lines, "\n"));
+  EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
+  const std::string log = door.DoorFile("ZARVO.LOG");
+  EXPECT_EQ(log.find("time bank"), std::string::npos) << log;
+  if (!net.empty()) {
+    EXPECT_NE(log.find("written back to " + door.drop_directory() + "/ZVSTAKE.DAT"),
+              std::string::npos)
+        << log;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Synchronet, LauncherStake,
+    ::testing::Values(StakeCase{{"Loss"}, 60, StakeCase::Play::kLose},
+                      StakeCase{{"Win"}, 60, StakeCase::Play::kWin},
+                      StakeCase{{"LossThenHangUp"}, 60, StakeCase::Play::kLoseThenHangUp},
+                      StakeCase{{"RefusedAtTheStart"}, 3, StakeCase::Play::kRefused}),
+    host::CaseName());
 
 struct ShortFormCase : host::Labelled {
   size_t padded_to;  // lines in all, those after 31 empty
@@ -342,6 +418,53 @@ INSTANTIATE_TEST_SUITE_P(AfterTheVisit, ModUserMinutes,
                                            ModUserCase{{"Loss"}, false}),
                          host::CaseName());
 
+struct ReadingNothingCase : host::Labelled {
+  std::vector<std::string> door32;
+  const char* host;  // as the log names it
+};
+
+class HostsReadingNothing : public ::testing::TestWithParam<ReadingNothingCase> {};
+
+// A DOOR32.SYS host known to read no drop file back gets no MODUSER.DAT, and
+// the log says why its minutes are not returned.
+TEST_P(HostsReadingNothing, GetNoModUserDat) {
+  Door door;
+  Board board;
+  board.win_ratio = "0";
+  board.second_ratio = "0";
+  SetUpDoor(door, board);
+  HandOver(door, "DOOR32.SYS", host::TextFile(GetParam().door32));
+  door.Start();
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  PlayRace(door, 5);
+  QuitAndEnd(door);
+  EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
+  const std::string log = door.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find(std::string("minutes not returned: not read back by ") + GetParam().host),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("written back"), std::string::npos) << log;
+}
+
+std::vector<std::string> Door32Naming(std::string host_line, const std::string& time_left = "60") {
+  std::vector<std::string> lines = host::Door32Lines(2, -1, 1, time_left);
+  lines[3] = std::move(host_line);
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Door32, HostsReadingNothing,
+    ::testing::Values(
+        // WWIV gives the time left in seconds.
+        ReadingNothingCase{{"WwivOnLineFour"}, Door32Naming("WWIV 5.9.0", "3600"), "WWIV 5.9.0"},
+        ReadingNothingCase{
+            {"EnigmaOnLineFour"}, Door32Naming("ENiGMA\xab v0.5.0"), "ENiGMA\xc2\xbd v0.5.0"},
+        // ENiGMA½ 0.5 writes its board's name on line 4, comm type 2 with no
+        // handle, and always 546 minutes.
+        ReadingNothingCase{
+            {"EnigmasOwnForm"}, host::Door32Lines(2, -1, 1, "546"), "ENiGMA\xc2\xbd"}),
+    host::CaseName());
+
 TEST(ModUserFile, OneThatCannotBeWrittenStopsNoOtherSave) {
   Door door;
   SetUpDoor(door);
@@ -406,7 +529,10 @@ TEST_P(RemoteCallers, PlayOnTheirLineWithRemote) {
                      door.drop_directory() + "/door32.sys\n"),
             std::string::npos)
       << log;
-  EXPECT_EQ(door.DropFile("MODUSER.DAT"), ModUser(-5));
+  // WWIV reads nothing back: no MODUSER.DAT is left for it.
+  EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
+  EXPECT_NE(log.find("minutes not returned: not read back by WWIV 5.9.0"), std::string::npos)
+      << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(

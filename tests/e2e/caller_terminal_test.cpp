@@ -441,14 +441,14 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
   } cases[] = {
       {{"--help"},
        0,
-       "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote] [DROPDIR | "
-       "DROPFILE]\n"},
+       "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote] [--stdio] "
+       "[DROPDIR | DROPFILE]\n"},
       {{"--version"}, 0, "zarvo " ZARVO_VERSION "\n"},
       {{"--colour"},
        64,
        "zarvo: unknown option '--colour'; "
-       "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote] [DROPDIR | "
-       "DROPFILE]\n"},
+       "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote] [--stdio] "
+       "[DROPDIR | DROPFILE]\n"},
       {{"-x", "--utf8"}, 64, "zarvo: unknown option '-x'; usage: zarvo"},
       {{"--telnet", "--no-telnet"}, 64, "zarvo: conflicting option '--no-telnet'; usage: zarvo"},
       {{"--utf8", "other"}, 64, "zarvo: unexpected argument 'other'; usage: zarvo"},

@@ -149,15 +149,23 @@ TEST(HostEntries, ReadmeNamesBothInstalledPrograms) {
   EXPECT_NE(section.find("/usr/local/games/zarvo"), std::string::npos);
 }
 
-// SCFG's fields as README gives them: the start-up directory is the door
-// directory, the node directory (%n, with its slash) the argument; a DOOR32.SYS
-// of another door's visit lies in the node directory, older.
+// SCFG's fields as README gives them: the launcher entry, and the native
+// entry it runs, whose start-up directory is the door directory and whose
+// argument is the node directory (%n, with its slash). The launcher has
+// left its empty ZVSTAKE.DAT there, and a DOOR32.SYS of another door's
+// visit lies there too, older. The caller's bank is empty, as a new user's.
 TEST(HostEntries, Synchronet) {
   Door door;
   SetUpDoor(door);
-  const std::vector<std::string> block = BlockAfter("**Synchronet**");
+  const std::vector<std::string> launcher = BlockAfter("**Synchronet**");
+  ASSERT_EQ(Field(launcher, "Command Line"),
+            "?/usr/share/zarvo/hosts/synchronet/zarvo.js ZARVO437 ZARVOUTF");
+  ASSERT_EQ(Field(launcher, "Multiple Concurrent Users"), "Yes");
+  ASSERT_EQ(Field(launcher, "Modify User Data"), "No");
+  const std::vector<std::string> block = BlockAfter("and the native entry ZARVO437");
   ASSERT_EQ(Field(block, "BBS Drop File Type"), "DOOR.SYS (52 lines)");
-  ASSERT_EQ(Field(block, "Modify User Data"), "Yes");
+  ASSERT_EQ(Field(block, "Modify User Data"), "No");
+  ASSERT_EQ(Field(block, "Multiple Concurrent Users"), "Yes");
   ASSERT_EQ(Field(block, "I/O Method"), "Standard");
   const std::string start_up = Here(door, Field(block, "Start-up Directory"));
   ASSERT_EQ(start_up, door.door_directory());
@@ -167,7 +175,8 @@ TEST(HostEntries, Synchronet) {
   door.WriteDropFile("DOOR32.SYS", host::TextFile(stale));
   fs::last_write_time(node + "DOOR32.SYS",
                       fs::file_time_type::clock::now() - std::chrono::hours(1));
-  std::vector<std::string> lines = host::DoorSysLines(1, 1, 60, 25);
+  door.WriteDropFile("ZVSTAKE.DAT", "");
+  const std::vector<std::string> lines = host::DoorSysLines(1, 1, 60, 0);
   door.WriteDropFile("DOOR.SYS", host::TextFile(lines));
   StartOptions options;
   options.line = host::Line::kPty;
@@ -176,9 +185,7 @@ TEST(HostEntries, Synchronet) {
   StartAsTheHost(door, Words(Replaced(Here(door, Field(block, "Command Line")), "%n", node)),
                  options);
   LoseARaceAndQuit(door, 60);
-  lines[17] = "3300";
-  lines[18] = "55";
-  lines[41] = "20";
+  EXPECT_EQ(door.DropFile("ZVSTAKE.DAT"), "-5\r\n");
   EXPECT_EQ(door.DropFile("DOOR.SYS"), host::TextFile(lines));
   EXPECT_EQ(door.DropFile("DOOR32.SYS"), host::TextFile(stale));
   EXPECT_FALSE(fs::exists(node + "MODUSER.DAT"));
@@ -186,6 +193,7 @@ TEST(HostEntries, Synchronet) {
   EXPECT_NE(log.find("drop files " + node + "DOOR.SYS\n"), std::string::npos) << log;
   EXPECT_NE(log.find("other drop files passed over: " + node + "DOOR32.SYS\n"), std::string::npos)
       << log;
+  EXPECT_NE(log.find("written back to " + node + "ZVSTAKE.DAT"), std::string::npos) << log;
   EXPECT_EQ(log.find("//"), std::string::npos) << log;
 }
 
@@ -205,18 +213,24 @@ TEST_P(EnigmaEntries, Enigma) {
   const std::vector<std::string> block = BlockAfter("**ENiGMA½**");
   std::string cmd;
   std::string cwd;
+  // A value of the config: its quoted string.
+  const auto value = [](const std::string& text) {
+    const size_t open = text.find('"');
+    return text.substr(open + 1, text.find('"', open + 1) - open - 1);
+  };
+  bool node_max = false;
   for (const std::string& line : block) {
     const std::string text = line.substr(line.find_first_not_of(' '));
-    if (text.rfind("cmd: ", 0) == 0) cmd = Here(door, text.substr(5));
-    if (text.rfind("cwd: ", 0) == 0) cwd = Here(door, text.substr(5));
-    if (text.rfind("dropFileType: ", 0) == 0) {
-      EXPECT_EQ(text.substr(14), "DOOR32");
-    }
+    if (text.rfind("cmd: ", 0) == 0) cmd = Here(door, value(text));
+    if (text.rfind("cwd: ", 0) == 0) cwd = Here(door, value(text));
+    if (text.rfind("dropFileType: ", 0) == 0) EXPECT_EQ(value(text), "DOOR32");
+    if (text.rfind("nodeMax: 2", 0) == 0) node_max = true;
   }
+  EXPECT_TRUE(node_max);
   const std::string section = HostsSection();
   ASSERT_NE(section.find(GetParam().args), std::string::npos) << GetParam().args;
   if (GetParam().utf8) {
-    EXPECT_NE(section.find("`encoding: utf8`"), std::string::npos);
+    EXPECT_NE(section.find("`encoding: \"utf8\"`"), std::string::npos);
   }
   std::vector<std::string> words = {cmd};
   const std::regex quoted("\"([^\"]*)\"");
@@ -242,16 +256,26 @@ INSTANTIATE_TEST_SUITE_P(
     host::CaseName());
 
 // The chain editor's Filename with README's script: WWIV runs it from its
-// own directory with the caller's socket open at the descriptor that
-// door32.sys names, having written every drop file in lower case, door32.sys
-// last: comm type 0, its own name on line 4, the time left in seconds.
-TEST(HostEntries, Wwiv) {
+// own directory, having written every drop file in lower case, door32.sys
+// last: comm type 0, its own name on line 4, the time left in seconds. In
+// DOOR32 (Socket) mode the door has the caller's socket at the descriptor
+// door32.sys names; in STDIO mode WWIV runs the command under bash on a
+// pseudo-terminal it pumps to that socket, which stays open in the door.
+struct WwivCase : host::Labelled {
+  bool stdio;
+};
+
+class WwivChains : public ::testing::TestWithParam<WwivCase> {};
+
+TEST_P(WwivChains, Wwiv) {
   Door door;
   SetUpDoor(door);
   SaveScript(door, BlockAfter("## Hooking Zarvo into your BBS"),
              door.door_directory() + "/zarvo.sh");
   const std::vector<std::string> block = BlockAfter("**WWIV**");
   ASSERT_EQ(Field(block, "Exec Mode"), "DOOR32 (Socket)");
+  ASSERT_EQ(Field(block, "Multi user"), "Yes");
+  ASSERT_EQ(Field(block, "Pause after"), "Yes");
   const std::string instance = door.drop_directory() + "/";
   door.WriteDropFile("chain.txt", "1\r\nANN CALLER\r\n");
   door.WriteDropFile("dorinfo1.def", host::DorInfo(1, 1));
@@ -259,17 +283,30 @@ TEST(HostEntries, Wwiv) {
   std::vector<std::string> door32 = host::Door32Lines(0, 5, 1, std::to_string(60 * 60 - 1));
   door32[3] = "WWIV 5.9.0";
   door.WriteDropFile("door32.sys", host::TextFile(door32));
+  std::string filename = Replaced(Here(door, Field(block, "Filename")), "%I", instance);
   StartOptions options;
   options.line = host::Line::kSocket;
   options.line_descriptor = 5;
   options.sysop = host::Sysop::kNone;
   options.working_directory = fs::path(door.door_directory()).parent_path().string();
-  StartAsTheHost(door, Words(Replaced(Here(door, Field(block, "Filename")), "%I", instance)),
-                 options);
+  if (GetParam().stdio) {
+    ASSERT_NE(HostsSection().find("give\n  `--stdio` in place of `--remote`"), std::string::npos);
+    options.stdio_pump = true;
+    options.sysop = host::Sysop::kLineIsTerminal;
+    StartAsTheHost(door, {"/bin/bash", "-c", Replaced(filename, "--remote", "--stdio")}, options);
+  } else {
+    StartAsTheHost(door, Words(filename), options);
+  }
   LoseARaceAndQuit(door, 59);
   EXPECT_NE(Log(door).find("drop files " + instance + "door32.sys\n"), std::string::npos)
       << Log(door);
+  EXPECT_FALSE(fs::exists(instance + "MODUSER.DAT"));
 }
+
+INSTANTIATE_TEST_SUITE_P(HostEntries, WwivChains,
+                         ::testing::Values(WwivCase{{"Door32Socket"}, false},
+                                           WwivCase{{"Stdio"}, true}),
+                         host::CaseName());
 
 // Mystic's D3 Data with README's script, door32.sys naming the caller's socket.
 TEST(HostEntries, Mystic) {

@@ -166,7 +166,8 @@ Door::~Door() {
     if (shell_pid_ > 0) kill(shell_pid_, SIGKILL);
     Reap(true);
   }
-  for (int fd : {line_fd_, sysop_fd_, error_fd_, stop_fd_, resume_fd_, exit_fd_}) {
+  for (int fd : {line_fd_, sysop_fd_, error_fd_, stop_fd_, resume_fd_, exit_fd_, pump_pty_fd_,
+                 pump_socket_fd_}) {
     if (fd >= 0) close(fd);
   }
   std::error_code ignored;
@@ -219,7 +220,17 @@ void Door::Start(const StartOptions& options) {
   int child_line = -1;
   int child_sysop = -1;
   local_ = options.line == Line::kLocal;
-  if (options.line == Line::kSocket) {
+  int pump_socket = -1;
+  if (options.stdio_pump) {
+    int pair[2];
+    if (options.line_descriptor <= 2 ||
+        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+      std::abort();
+    }
+    line_fd_ = pair[0];
+    pump_socket = pair[1];
+    OpenPty(&pump_pty_fd_, &child_line, 25, 80);
+  } else if (options.line == Line::kSocket) {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) std::abort();
     line_fd_ = pair[0];
@@ -332,7 +343,10 @@ void Door::Start(const StartOptions& options) {
     }
     dup2(error_pipe[1], 2);
     int stdio = local_ ? child_sysop : child_line;
-    if (options.line_descriptor > 2) {
+    if (options.stdio_pump) {
+      const int socket = fcntl(pump_socket, F_DUPFD_CLOEXEC, 64);
+      dup2(socket, options.line_descriptor);
+    } else if (options.line_descriptor > 2) {
       // Out of the way of the descriptors about to be set.
       const int line = fcntl(child_line, F_DUPFD_CLOEXEC, 64);
       if (terminal >= 0) fcntl(terminal, F_DUPFD, 65);
@@ -377,7 +391,8 @@ void Door::Start(const StartOptions& options) {
   }
   if (child_line >= 0) close(child_line);
   if (child_sysop >= 0) close(child_sysop);
-  for (int fd : {line_fd_, sysop_fd_, error_fd_, stop_fd_}) {
+  pump_socket_fd_ = pump_socket;
+  for (int fd : {line_fd_, sysop_fd_, error_fd_, stop_fd_, pump_pty_fd_, pump_socket_fd_}) {
     if (fd >= 0) SetNonBlocking(fd);
   }
 }
@@ -441,15 +456,58 @@ void Door::TakeOutput(int fd, std::string_view bytes) {
   }
 }
 
+void Door::StopStdioPump() {
+  for (int* fd : {&pump_pty_fd_, &pump_socket_fd_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+}
+
+// WWIV's pump: the door's output to the caller with CR before each LF, the
+// caller's bytes to the door as they come.
+void Door::PumpStdio(int fd) {
+  char chunk[4096];
+  const ssize_t got = read(fd, chunk, sizeof chunk);
+  if (got < 0 && errno == EAGAIN) return;
+  if (got <= 0) {
+    StopStdioPump();
+    return;
+  }
+  const std::string_view bytes(chunk, static_cast<size_t>(got));
+  if (fd == pump_socket_fd_) {
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t written = write(pump_pty_fd_, bytes.data() + done, bytes.size() - done);
+      if (written > 0) {
+        done += static_cast<size_t>(written);
+      } else if (written < 0 && errno != EAGAIN) {
+        return;
+      }
+    }
+    return;
+  }
+  pump_to_caller_ += WithCrLf(bytes);
+  while (!pump_to_caller_.empty()) {
+    const ssize_t sent =
+        send(pump_socket_fd_, pump_to_caller_.data(), pump_to_caller_.size(), MSG_NOSIGNAL);
+    if (sent <= 0) return;
+    pump_to_caller_.erase(0, static_cast<size_t>(sent));
+  }
+}
+
 void Door::Pump(int timeout_ms) {
-  pollfd fds[5];
+  pollfd fds[7];
   int count = 0;
-  for (int fd : {line_fd_, sysop_fd_, error_fd_, stop_fd_, exit_fd_}) {
+  for (int fd :
+       {line_fd_, sysop_fd_, error_fd_, stop_fd_, exit_fd_, pump_pty_fd_, pump_socket_fd_}) {
     if (fd >= 0 && !(fd == line_fd_ && line_paused_)) fds[count++] = {fd, POLLIN, 0};
   }
   if (poll(fds, static_cast<nfds_t>(count), timeout_ms) > 0) {
     for (int index = 0; index < count; ++index) {
       if (fds[index].revents == 0 || fds[index].fd == exit_fd_) continue;
+      if (fds[index].fd == pump_pty_fd_ || fds[index].fd == pump_socket_fd_) {
+        if (pump_pty_fd_ >= 0 && pump_socket_fd_ >= 0) PumpStdio(fds[index].fd);
+        continue;
+      }
       char chunk[4096];
       const ssize_t got = read(fds[index].fd, chunk, sizeof chunk);
       if (got <= 0) {

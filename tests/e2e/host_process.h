@@ -75,6 +75,13 @@ struct StartOptions {
   // passes a socket it names in DOOR32.SYS, with standard input and output
   // on /dev/null.
   int line_descriptor = 0;
+  // With line_descriptor: WWIV's STDIO exec mode. The door's standard input
+  // and output are a pseudo-terminal of 80 by 25 (cooked, its controlling
+  // terminal), the caller's socket stays open in the door at line_descriptor
+  // all the same, and the host copies the bytes between the two, each LF
+  // the door writes sent as CR LF. The caller's hang-up closes the
+  // pseudo-terminal; the door's end closes the caller's socket.
+  bool stdio_pump = false;
   // A command the program runs under (strace with its options), the
   // program's own command line after it. The wrapper keeps the real clock;
   // the program gets its own (strace's -E).
@@ -193,6 +200,13 @@ class Door {
   int exit_fd_ = -1;    // readable once the door has ended (a pidfd)
   int resume_fd_ = -1;  // a byte lets it go on
   bool stopped_at_wait_ = false;
+  // With stdio_pump: the host's ends of the door's pseudo-terminal and of
+  // the caller's socket, and what waits to go to the caller.
+  int pump_pty_fd_ = -1;
+  int pump_socket_fd_ = -1;
+  std::string pump_to_caller_;
+  void PumpStdio(int fd);
+  void StopStdioPump();
   bool local_ = false;
   bool telnet_ = false;
   bool line_paused_ = false;
