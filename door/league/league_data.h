@@ -34,8 +34,9 @@ struct LeagueData {
 
 // A missing file is a league that has neither sent nor applied anything.
 // Otherwise a file code, and kDiskReadError with the reason in *problem for
-// a file that is not what this program writes.
-int ReadLeagueData(LeagueData* data, std::string* problem);
+// a file that is not what this program writes. It is read up to what a
+// league of `members` can hold.
+int ReadLeagueData(size_t members, LeagueData* data, std::string* problem);
 int WriteLeagueData(const LeagueData& data);
 std::string EncodeLeagueData(const LeagueData& data);
 bool DecodeLeagueData(std::string_view bytes, LeagueData* data, std::string* problem);
