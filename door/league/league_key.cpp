@@ -16,11 +16,6 @@ bool SodiumReady() {
   return ready;
 }
 
-bool KeyFromSeed(LeagueKey* key) {
-  return SodiumReady() && crypto_sign_seed_keypair(key->public_key.data(), key->secret.data(),
-                                                   key->seed.data()) == 0;
-}
-
 std::string EncodeKeyFile(const LeagueKey& key) {
   return std::string(kKeyMagic) + "\r\nSEED\t" + HexText(key.seed.data(), key.seed.size()) +
          "\r\nPUBLIC\t" + HexText(key.public_key.data(), key.public_key.size()) + "\r\n";
@@ -48,6 +43,11 @@ bool DecodeKeyFile(std::string_view bytes, LeagueKey* key, std::string* problem)
 }
 
 }  // namespace
+
+bool KeyFromSeed(LeagueKey* key) {
+  return SodiumReady() && crypto_sign_seed_keypair(key->public_key.data(), key->secret.data(),
+                                                   key->seed.data()) == 0;
+}
 
 std::string HexText(const uint8_t* bytes, size_t size) {
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -30,6 +30,9 @@ std::string HexText(const uint8_t* bytes, size_t size);
 // Exactly 2 * size hexadecimal digits, in either case.
 bool ParseHex(std::string_view text, uint8_t* bytes, size_t size);
 
+// The key pair made from key->seed; false when libsodium cannot start.
+bool KeyFromSeed(LeagueKey* key);
+
 Signature SignBytes(const LeagueKey& key, std::string_view bytes);
 bool SignatureHolds(const PublicKey& key, std::string_view bytes, const Signature& signature);
 

@@ -1,5 +1,6 @@
 #include "door/league/score_packet.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -245,7 +246,10 @@ bool DecodePacket(std::string_view bytes, ScorePacket* packet, size_t* length, s
   const size_t sig = lines.size() - 2;
   const std::vector<std::string_view> signature =
       lines.size() < 4 ? std::vector<std::string_view>() : Fields(lines[sig]);
+  // In lower case only, as it is written: one packet, one way to write it.
   if (signature.size() != 2 || signature[0] != "SIG" ||
+      std::any_of(signature[1].begin(), signature[1].end(),
+                  [](char letter) { return letter >= 'A' && letter <= 'F'; }) ||
       !ParseHex(signature[1], parsed.signature.data(), parsed.signature.size())) {
     *fault = "unsigned: no SIG line";
     return false;
