@@ -614,6 +614,7 @@ TEST(League, AVisitTakesWhatWaitsAndTheMenuHasL) {
 TEST(League, TheTwentyBestOfTheLeagueOnOneScreen) {
   Board b("Board B", "1:100/2");
   b.JoinLeague(kRosterOfB);
+  ASSERT_EQ(b.LeagueKey().second, 0);
   std::string records = host::PlaceholderRecord();
   for (int dog = 1; dog <= 15; ++dog) {
     records += host::PlayerRecord("Bea " + std::to_string(dog), "B" + std::to_string(dog), 40, dog);
@@ -909,6 +910,15 @@ TEST(League, StandingsThatHealThemselves) {
 
 // --- Failures said as what they are ---
 
+// The door's standard error without what strace says of itself.
+std::string WithoutStrace(const std::string& errors) {
+  std::string kept;
+  for (const std::string& line : Lines(errors)) {
+    if (line.rfind("/usr/bin/strace:", 0) != 0) kept += line + "\n";
+  }
+  return kept;
+}
+
 TEST(League, AnAppliedPacketThatCannotBeRemovedIsSaid) {
   Board b("Board B", "1:100/2");
   b.JoinLeague(kRosterOfB);
@@ -917,7 +927,8 @@ TEST(League, AnAppliedPacketThatCannotBeRemovedIsSaid) {
   WriteFile(path, FromA(7));
   const LeagueRun run = RunLeague(b, host::StraceFault("unlink,unlinkat", "error=EACCES", {path}));
   EXPECT_EQ(run.exit_code, 5) << run.errors;
-  EXPECT_EQ(run.errors,
+  // Said once, with the path and the system's reason.
+  EXPECT_EQ(WithoutStrace(run.errors),
             "zarvo --league: applied AAAA0007.ZVL, but it cannot be removed from the "
             "Inbound: " +
                 path + ": Permission denied\n");
@@ -987,13 +998,13 @@ TEST(League, BigNumbersKeepEveryRowWithinEightyColumns) {
   ASSERT_EQ(plain.size(), 6u);
   const std::string time = R"(\d{4}-\d\d-\d\d \d\d:\d\d)";
   EXPECT_TRUE(std::regex_match(
-      plain[3], std::regex(R"(   1\. O{14} Twelve Chars Board A      2147M 2147M 100% )" + time)))
+      plain[3], std::regex(R"(  1\. O{14} Twelve Chars Board A      2147M 2147M 100% )" + time)))
       << plain[3];
   EXPECT_TRUE(std::regex_match(plain[4],
-                               std::regex(R"(   2\. Ann +Rex +Board A +2147M 1234K   0% )" + time)))
+                               std::regex(R"(  2\. Ann +Rex +Board A +2147M 1234K   0% )" + time)))
       << plain[4];
-  EXPECT_TRUE(std::regex_match(
-      plain[5], std::regex(R"(   3\. Bea +Ruff +Board A +99999 99999 100% )" + time)))
+  EXPECT_TRUE(std::regex_match(plain[5],
+                               std::regex(R"(  3\. Bea +Ruff +Board A +99999 99999 100% )" + time)))
       << plain[5];
   for (const std::string& line : plain) EXPECT_LE(line.size(), 79u) << line;
 }
