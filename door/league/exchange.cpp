@@ -397,6 +397,7 @@ struct LinkQueue {
   std::string directory;             // ZVLEAGUE.OUT/1.100.2.0/, whole, with its slash
   bool own = false;                  // this board's last packet is still to be attached
   std::vector<std::string> relayed;  // the files waiting in its RELAYED/
+  bool relay_directory_made = false;
 };
 
 int MakeDirectories(const std::vector<std::string>& paths, std::string* failed) {
@@ -413,18 +414,21 @@ int MakeDirectories(const std::vector<std::string>& paths, std::string* failed) 
 // link but the one it came from and the board that signed it.
 void QueueRelays(const LeagueConfig& config, const std::vector<Applied>& applied,
                  std::vector<LinkQueue>* queues, Report& report) {
+  const std::string out_directory = DoorDirectory() + "/" + kOutDirectory;
   for (const Applied& packet : applied) {
     const FtnAddress& signer = packet.kept.packet.sender;
     size_t reached = 0;
     for (LinkQueue& queue : *queues) {
       if (queue.link == signer || (packet.carrier && queue.link == *packet.carrier)) continue;
       const std::string directory = queue.directory + kRelayedDirectory + "/";
-      std::string failed;
-      const int error = MakeDirectories(
-          {DoorDirectory() + "/" + kOutDirectory, queue.directory, directory}, &failed);
-      if (error != 0) {
-        report.SystemError(error, failed, "not relayed to " + Describe(config, queue.link));
-        continue;
+      if (!queue.relay_directory_made) {
+        std::string failed;
+        const int error = MakeDirectories({out_directory, queue.directory, directory}, &failed);
+        if (error != 0) {
+          report.SystemError(error, failed, "not relayed to " + Describe(config, queue.link));
+          continue;
+        }
+        queue.relay_directory_made = true;
       }
       int code = common::kFileOk;
       bool created = false;
