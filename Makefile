@@ -19,7 +19,7 @@ JOBS       ?= $(shell nproc)
 TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 PREFIX     ?= /usr/local
 
-BUILD_PACKAGES = g++ cmake make pkg-config libncurses-dev
+BUILD_PACKAGES = g++ cmake make pkg-config libncurses-dev libsodium-dev
 # make screenshots draws the screens with Debian's IBM VGA font through Pillow.
 SCREENSHOT_PACKAGES = $(BUILD_PACKAGES) libvterm-dev faketime python3 python3-pil fonts-pc
 TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev libvterm-dev faketime socat telnet strace \

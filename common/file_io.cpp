@@ -306,11 +306,13 @@ int CreateFileIfAbsent(const std::string& path, std::string_view bytes, bool* cr
   return CreateNewFile(path, bytes, created);
 }
 
-int CreateNewFile(const std::string& path, std::string_view bytes, bool* created) {
+namespace {
+
+int CreateFileWithMode(const std::string& path, std::string_view bytes, int mode, bool* created) {
   bool made = false;
   std::string temporary;
   int code = kFileOk;
-  Descriptor fd(WriteTemporary(path, bytes, kNewFileMode, &temporary, &code));
+  Descriptor fd(WriteTemporary(path, bytes, mode, &temporary, &code));
   if (code != kFileOk) return code;
   // A hard link never replaces a file: of two nodes, one makes the file.
   if (link(temporary.c_str(), path.c_str()) == 0) {
@@ -318,7 +320,8 @@ int CreateNewFile(const std::string& path, std::string_view bytes, bool* created
   } else if (errno != EEXIST) {
     if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
       // A file system without hard links: an exclusive create.
-      Descriptor exclusive(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      Descriptor exclusive(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                                mode == kNewFileMode ? 0666 : static_cast<mode_t>(mode)));
       if (exclusive.get() >= 0) {
         made = true;
         code = WriteAll(exclusive.get(), bytes, 0);
@@ -333,6 +336,16 @@ int CreateNewFile(const std::string& path, std::string_view bytes, bool* created
   unlink(temporary.c_str());
   if (created != nullptr) *created = made && code == kFileOk;
   return code;
+}
+
+}  // namespace
+
+int CreateNewFile(const std::string& path, std::string_view bytes, bool* created) {
+  return CreateFileWithMode(path, bytes, kNewFileMode, created);
+}
+
+int CreatePrivateFile(const std::string& path, std::string_view bytes, bool* created) {
+  return CreateFileWithMode(path, bytes, 0600, created);
 }
 
 void RemoveStaleTemporaryFiles(const std::string& directory) {

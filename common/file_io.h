@@ -82,6 +82,9 @@ void DropReplacement(Replacement* replacement);
 int CreateFileIfAbsent(const std::string& path, std::string_view bytes, bool* created = nullptr);
 // The same for a file just found missing: no first look for it.
 int CreateNewFile(const std::string& path, std::string_view bytes, bool* created = nullptr);
+// The same for a secret: the file is readable and writable by its owner only
+// (mode 0600) from the start.
+int CreatePrivateFile(const std::string& path, std::string_view bytes, bool* created = nullptr);
 // Removes the door's temporary files in `directory` that no running program
 // holds. Lock files are left alone: a lock taken for a moment here would look
 // like a visit to a program starting at that moment.

@@ -5,13 +5,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 
 #include "common/file_io.h"
 #include "door/league/score_packet.h"
 
 namespace {
+
+constexpr int64_t kStaleBusySeconds = 3600;
+// The busy flag this program holds, for the signal handlers.
+char held_flag[4096];
 
 std::string Hex(unsigned value, int digits) {
   char text[16];
@@ -58,7 +67,69 @@ void RemoveOtherPackets(const std::string& own_directory, const std::string& kep
   }
 }
 
+// A flag whose process is gone, left for more than an hour: a killed
+// program's.
+bool StaleBusyFlag(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (static_cast<int64_t>(time(nullptr)) - static_cast<int64_t>(info.st_mtime) <=
+      kStaleBusySeconds) {
+    return false;
+  }
+  std::string text;
+  if (common::ReadWholeFile(path, &text, 64) == common::kFileOk) {
+    long pid = 0;
+    size_t digits = 0;
+    while (digits < text.size() && digits < 10 && text[digits] >= '0' && text[digits] <= '9') {
+      pid = pid * 10 + (text[digits] - '0');
+      ++digits;
+    }
+    if (pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) return false;
+  }
+  return true;
+}
+
+// The node's busy flag made ours: 0, or the errno of its open.
+int TakeBusyFlag(const std::string& path) {
+  int busy = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (busy < 0 && errno == EEXIST && StaleBusyFlag(path)) {
+    unlink(path.c_str());
+    busy = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  }
+  if (busy < 0) return errno;
+  if (path.size() < sizeof held_flag) {
+    memcpy(held_flag, path.c_str(), path.size() + 1);
+  }
+  const std::string pid = std::to_string(getpid()) + "\n";
+  [[maybe_unused]] const ssize_t ignored = write(busy, pid.data(), pid.size());
+  close(busy);
+  return 0;
+}
+
+void ReleaseBusyFlag(const std::string& path) {
+  unlink(path.c_str());
+  held_flag[0] = '\0';
+}
+
+void OnEndingSignal(int signal_number) {
+  if (held_flag[0] != '\0') unlink(held_flag);
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
 }  // namespace
+
+void RemoveBusyFlagsAtSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnEndingSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    sigaddset(&action.sa_mask, signal_number);
+  }
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    sigaction(signal_number, &action, nullptr);
+  }
+}
 
 NodeOutbound OutboundOf(const std::string& outbound, uint16_t own_zone, const FtnAddress& node) {
   NodeOutbound paths;
@@ -77,9 +148,10 @@ NodeOutbound OutboundOf(const std::string& outbound, uint16_t own_zone, const Ft
 }
 
 FlowChange PlanAttachment(std::string_view flow_bytes, const std::string& own_directory,
-                          const std::string& path) {
+                          const std::string& path, const std::vector<std::string>& relayed) {
   FlowChange change;
   const bool crlf = flow_bytes.find("\r\n") != std::string_view::npos;
+  std::vector<std::string_view> named;
   size_t at = 0;
   while (at < flow_bytes.size()) {
     size_t end = flow_bytes.find('\n', at);
@@ -87,7 +159,8 @@ FlowChange PlanAttachment(std::string_view flow_bytes, const std::string& own_di
     if (end == std::string_view::npos) end = flow_bytes.size();
     std::string_view line = flow_bytes.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!line.empty() && line[0] == '^') {
+    if (!line.empty()) named.push_back(line.substr(1));
+    if (!line.empty() && line[0] == '^' && !path.empty()) {
       const std::string_view file = line.substr(1);
       if (file.size() > own_directory.size() &&
           file.substr(0, own_directory.size()) == own_directory &&
@@ -98,13 +171,23 @@ FlowChange PlanAttachment(std::string_view flow_bytes, const std::string& own_di
     }
     at = next;
   }
-  if (!flow_bytes.empty() && flow_bytes.back() != '\n') change.appended = crlf ? "\r\n" : "\n";
-  change.appended += "^" + path + (crlf ? "\r\n" : "\n");
+  const char* line_end = crlf ? "\r\n" : "\n";
+  if (!path.empty()) change.appended += "^" + path + line_end;
+  std::sort(named.begin(), named.end());
+  for (const std::string& file : relayed) {
+    if (!std::binary_search(named.begin(), named.end(), std::string_view(file))) {
+      change.appended += "^" + file + line_end;
+    }
+  }
+  if (!change.appended.empty() && !flow_bytes.empty() && flow_bytes.back() != '\n') {
+    change.appended = line_end + change.appended;
+  }
   return change;
 }
 
 Attached AttachToNode(const NodeOutbound& node, const std::string& own_directory,
-                      const std::string& path, int* code, std::string* failed_file) {
+                      const std::string& path, const std::vector<std::string>& relayed, int* code,
+                      std::string* failed_file) {
   *code = common::kFileOk;
   // The outbound of another zone, or a point's directory, is made here when
   // missing; the outbound itself must be there.
@@ -122,16 +205,13 @@ Attached AttachToNode(const NodeOutbound& node, const std::string& own_directory
       return Attached::kFailed;
     }
   }
-  const int busy = open(node.busy_flag.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (busy < 0) {
-    if (errno == EEXIST) return Attached::kBusy;
-    *code = common::CodeForErrno(errno, true);
+  const int busy = TakeBusyFlag(node.busy_flag);
+  if (busy != 0) {
+    if (busy == EEXIST) return Attached::kBusy;
+    *code = common::CodeForErrno(busy, true);
     *failed_file = node.busy_flag;
     return Attached::kFailed;
   }
-  const std::string pid = std::to_string(getpid()) + "\n";
-  [[maybe_unused]] const ssize_t ignored = write(busy, pid.data(), pid.size());
-  close(busy);
 
   std::string flow;
   *code = common::ReadWholeFile(node.flow_file, &flow);
@@ -141,18 +221,20 @@ Attached AttachToNode(const NodeOutbound& node, const std::string& own_directory
   }
   FlowChange change;
   if (*code == common::kFileOk) {
-    change = PlanAttachment(flow, own_directory, path);
+    change = PlanAttachment(flow, own_directory, path, relayed);
     for (const size_t mark : change.marks) {
       *code = common::WriteInPlace(node.flow_file, mark, "~");
       if (*code != common::kFileOk) break;
     }
   }
-  if (*code == common::kFileOk) *code = AppendWhole(node.flow_file, change.appended);
+  if (*code == common::kFileOk && !change.appended.empty()) {
+    *code = AppendWhole(node.flow_file, change.appended);
+  }
   if (*code != common::kFileOk) {
     *failed_file = node.flow_file;
-  } else {
+  } else if (!path.empty()) {
     RemoveOtherPackets(own_directory, path);
   }
-  unlink(node.busy_flag.c_str());
+  ReleaseBusyFlag(node.busy_flag);
   return *code == common::kFileOk ? Attached::kDone : Attached::kFailed;
 }

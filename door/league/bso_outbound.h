@@ -6,8 +6,10 @@
 // node's "nnnnffff.pnt" directory. A line "^path" sends the file and then
 // deletes it; the mailer marks a line it has sent with a "~" in place of its
 // first character. Whoever changes a node's flow file first creates the
-// node's busy flag, the ".bsy" file beside it, and removes it when done;
-// while another program holds it, the node's files are left alone.
+// node's busy flag, the ".bsy" file beside it (holding its process id), and
+// removes it when done; while another program holds it, the node's files are
+// left alone. A flag older than an hour whose process is gone was left by a
+// program that was killed, and is taken over (binkd's own rule).
 #pragma once
 
 #include <cstddef>
@@ -27,22 +29,29 @@ struct NodeOutbound {
 
 NodeOutbound OutboundOf(const std::string& outbound, uint16_t own_zone, const FtnAddress& node);
 
-// What attaching a packet changes in a flow file's bytes: the lines still
+// What attaching packets changes in a flow file's bytes: the lines still
 // waiting that send a file from `own_directory` (ours, for this member),
-// each marked sent at its first byte, and the line that attaches `path`,
-// after a line end when the last line has none. Lines other programs wrote
-// are left as they are.
+// each marked sent at its first byte, and the lines that attach `path`
+// (when not empty) and every one of `relayed` that no line names yet, after
+// a line end when the last line has none. Lines other programs wrote are
+// left as they are.
 struct FlowChange {
   std::vector<size_t> marks;          // offsets of the lines to mark sent
   std::vector<std::string> replaced;  // the files those lines send
   std::string appended;
 };
 FlowChange PlanAttachment(std::string_view flow_bytes, const std::string& own_directory,
-                          const std::string& path);
+                          const std::string& path, const std::vector<std::string>& relayed = {});
 
 enum class Attached { kDone, kBusy, kFailed };
-// Attaches `path` to the node under its busy flag, replacing the packets of
-// ours still waiting there, whose files are removed. kBusy when another
-// program holds the flag; kFailed with the file code in *code.
+// Attaches `path` and the `relayed` files to the node under its busy flag,
+// replacing the packets of ours still waiting in `own_directory`, whose files
+// are removed. kBusy when another program holds the flag; kFailed with the
+// file code in *code.
 Attached AttachToNode(const NodeOutbound& node, const std::string& own_directory,
-                      const std::string& path, int* code, std::string* failed_file);
+                      const std::string& path, const std::vector<std::string>& relayed, int* code,
+                      std::string* failed_file);
+
+// From here on a busy flag of ours is removed when SIGTERM, SIGINT, SIGHUP
+// or SIGQUIT ends the program.
+void RemoveBusyFlagsAtSignals();

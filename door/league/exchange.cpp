@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "common/zarvo_cfg.h"
 #include "door/league/bso_outbound.h"
 #include "door/league/league_data.h"
+#include "door/league/league_key.h"
 #include "door/league/league_standings.h"
 #include "door/league/score_packet.h"
 #include "door/log/visit_log.h"
@@ -25,6 +27,10 @@ namespace {
 
 constexpr char kOutDirectory[] = "ZVLEAGUE.OUT";
 constexpr char kBadDirectory[] = "ZVLEAGUE.BAD";
+constexpr char kOldDataFileName[] = "ZVLEAGUE.OLD";
+// The packets relayed to a link wait in this directory of its own one.
+constexpr char kRelayedDirectory[] = "RELAYED";
+constexpr int64_t kDaySeconds = 86400;
 
 std::optional<LeagueConfig> visit_league;
 
@@ -47,6 +53,10 @@ class Report {
     Fail(code, what + ": file error " + std::to_string(code) + " (" + common::FileCodeText(code) +
                    ") on " + file);
   }
+  // A call that failed on `path` with `error`, in the system's words.
+  void SystemError(int error, const std::string& path, const std::string& what) {
+    Fail(common::CodeForErrno(error, true), what + ": " + path + ": " + std::strerror(error));
+  }
   int code() const { return code_; }
 
  private:
@@ -56,10 +66,15 @@ class Report {
 
 bool ReadLeagueConfig(LeagueConfig* config, std::string* problem) {
   std::string bytes;
-  const int code = common::ReadWholeFile(kLeagueConfigFileName, &bytes, common::kTextFileLimit);
+  const int code = common::ReadWholeFile(kLeagueConfigFileName, &bytes, kLeagueConfigLimit + 1);
   if (code != common::kFileOk) {
     *problem = std::string(kLeagueConfigFileName) + ": file error " + std::to_string(code) + " (" +
                common::FileCodeText(code) + ")";
+    return false;
+  }
+  if (bytes.size() > kLeagueConfigLimit) {
+    *problem = std::string(kLeagueConfigFileName) + " is larger than " +
+               std::to_string(kLeagueConfigLimit) + " bytes, the most Zarvo reads";
     return false;
   }
   return ParseLeagueConfig(bytes, config, problem);
@@ -69,6 +84,10 @@ std::string Describe(const LeagueConfig& config, const FtnAddress& address) {
   const LeagueMember* member = FindMember(config, address);
   const std::string text = FormatFtnAddress(address);
   return member == nullptr ? text : text + " (" + member->name + ")";
+}
+
+int64_t Now() {
+  return static_cast<int64_t>(time(nullptr));
 }
 
 // --- Importing ---
@@ -86,7 +105,7 @@ struct Refusal {
 };
 
 // The packet in the file, checked against the league; false with the reason.
-bool CheckArrival(const LeagueConfig& config, Arrival* arrival, std::string* reason) {
+bool CheckArrival(const LeagueConfig& config, int64_t now, Arrival* arrival, std::string* reason) {
   struct stat info {};
   if (lstat(arrival->path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     *reason = "not a regular file";
@@ -114,67 +133,171 @@ bool CheckArrival(const LeagueConfig& config, Arrival* arrival, std::string* rea
     *reason = "of the league " + packet.league + ", not " + config.league;
     return false;
   }
-  if (FindMember(config, packet.sender) == nullptr) {
+  const LeagueMember* member = FindMember(config, packet.sender);
+  if (member == nullptr) {
     *reason = "unknown sender " + FormatFtnAddress(packet.sender) + ", no Member of the league";
+    return false;
+  }
+  if (!PacketSignedBy(bytes, packet, member->key)) {
+    *reason = "bad signature: not signed with the key of " + Describe(config, packet.sender);
+    return false;
+  }
+  if (packet.sender == config.address) {
+    *reason = "this board's own packet";
+    return false;
+  }
+  if (packet.sequence > static_cast<uint64_t>(std::max<int64_t>(now, 0) + kDaySeconds)) {
+    *reason = "from the future: sequence " + std::to_string(packet.sequence) +
+              " is more than a day ahead of this board's clock";
     return false;
   }
   return true;
 }
 
-// A copy of a file of any size, made new: false when it could not be made
-// whole (and then nothing of it is left).
-bool CopyNewFile(const std::string& from, const std::string& to) {
+// Whether the two files hold the same bytes.
+bool SameBytes(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0 ||
+      first.st_size != second.st_size) {
+    return false;
+  }
+  const int one = open(a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int other = open(b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  bool same = one >= 0 && other >= 0;
+  static char chunks[2][65536];
+  while (same) {
+    const ssize_t got = read(one, chunks[0], sizeof chunks[0]);
+    if (got <= 0) {
+      same = got == 0;
+      break;
+    }
+    ssize_t matched = 0;
+    while (same && matched < got) {
+      const ssize_t part = read(other, chunks[1] + matched, static_cast<size_t>(got - matched));
+      same = part > 0;
+      if (same) matched += part;
+    }
+    same = same && memcmp(chunks[0], chunks[1], static_cast<size_t>(got)) == 0;
+  }
+  if (one >= 0) close(one);
+  if (other >= 0) close(other);
+  return same;
+}
+
+// A copy of a file of any size, made new: 0 when it was made whole, otherwise
+// the errno of the failure (and then nothing of it is left).
+int CopyNewFile(const std::string& from, const std::string& to) {
   const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return false;
+  if (in < 0) return errno;
   const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  bool copied = out >= 0;
+  int error = out >= 0 ? 0 : errno;
   char chunk[65536];
-  while (copied) {
+  while (error == 0) {
     const ssize_t got = read(in, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      copied = got == 0;
+      if (got < 0) error = errno;
       break;
     }
-    for (ssize_t done = 0; copied && done < got;) {
+    for (ssize_t done = 0; error == 0 && done < got;) {
       const ssize_t written = write(out, chunk + done, static_cast<size_t>(got - done));
       if (written < 0 && errno == EINTR) continue;
-      copied = written > 0;
-      if (copied) done += written;
+      if (written <= 0) {
+        error = written < 0 ? errno : ENOSPC;
+      } else {
+        done += written;
+      }
     }
   }
-  if (copied && fsync(out) != 0) copied = false;
+  if (error == 0 && fsync(out) != 0) error = errno;
   if (out >= 0) close(out);
   close(in);
-  if (!copied && out >= 0) unlink(to.c_str());
-  return copied;
+  if (error != 0 && out >= 0) unlink(to.c_str());
+  return error;
 }
 
+struct Moved {
+  std::string name;  // its name in ZVLEAGUE.BAD/; empty when it was not moved
+  int error = 0;     // else why, on `failed`
+  std::string failed;
+  std::string what;
+};
+
 // Into ZVLEAGUE.BAD/ under its own name, or with ".1", ".2" ... after it
-// when that is taken. The name it got there; empty when it could not be moved.
-std::string MoveToBad(const Refusal& refusal) {
-  if (mkdir(kBadDirectory, 0777) != 0 && errno != EEXIST) return "";
+// when that is taken by another file. A file already there is not copied
+// again: the inbound's one is only removed. Moved only when the inbound no
+// longer holds it.
+Moved MoveToBad(const Refusal& refusal) {
+  Moved moved;
+  auto failed = [&](int error, const std::string& path, const std::string& what) {
+    moved.name.clear();
+    moved.error = error;
+    moved.failed = path;
+    moved.what = what;
+    return moved;
+  };
+  if (mkdir(kBadDirectory, 0777) != 0 && errno != EEXIST) {
+    return failed(errno, kBadDirectory, "it cannot be moved into " + std::string(kBadDirectory));
+  }
   for (int count = 0; count < 1000; ++count) {
     const std::string name =
         refusal.name + (count == 0 ? std::string() : "." + std::to_string(count));
     const std::string target = std::string(kBadDirectory) + "/" + name;
-    if (access(target.c_str(), F_OK) == 0) continue;
-    if (rename(refusal.path.c_str(), target.c_str()) == 0) return name;
-    // On another file system: a copy, then the inbound's file removed.
-    if (errno != EXDEV || !CopyNewFile(refusal.path, target)) return "";
-    common::RemoveFile(refusal.path);
-    return name;
+    moved.name = name;
+    if (access(target.c_str(), F_OK) == 0) {
+      if (!SameBytes(refusal.path, target)) continue;
+      if (unlink(refusal.path.c_str()) != 0 && errno != ENOENT) {
+        return failed(errno, refusal.path,
+                      "it is in " + target + " already, but cannot be removed");
+      }
+      return moved;
+    }
+    if (rename(refusal.path.c_str(), target.c_str()) == 0) return moved;
+    if (errno != EXDEV) {
+      return failed(errno, refusal.path, "it cannot be moved into " + std::string(kBadDirectory));
+    }
+    // On another file system: a copy, then the inbound's file removed; the
+    // copy stands only once the removal has.
+    const int error = CopyNewFile(refusal.path, target);
+    if (error != 0) {
+      return failed(error, target, "it cannot be copied into " + std::string(kBadDirectory));
+    }
+    if (unlink(refusal.path.c_str()) != 0 && errno != ENOENT) {
+      const int removal = errno;
+      unlink(target.c_str());
+      return failed(removal, refusal.path, "it cannot be removed from the Inbound");
+    }
+    return moved;
   }
-  return "";
+  return failed(EEXIST, kBadDirectory, "it cannot be moved into " + std::string(kBadDirectory));
 }
 
-// True when a packet was applied: `data` then holds it, and ZVLEAGUE.DAT too.
-bool ImportInbound(const LeagueConfig& config, LeagueData* data, Report& report) {
+// The link that sent a file on: the one Link whose mark begins its name.
+std::optional<FtnAddress> CarrierOf(const std::vector<FtnAddress>& links, const std::string& name) {
+  std::optional<FtnAddress> carrier;
+  for (const FtnAddress& link : links) {
+    if (name.compare(0, 4, CarrierMark(link)) != 0) continue;
+    if (carrier) return std::nullopt;  // two links of one mark: no telling
+    carrier = link;
+  }
+  return carrier;
+}
+
+struct Applied {
+  std::string name;
+  std::optional<FtnAddress> carrier;
+  KeptPacket kept;
+};
+
+// The packets applied: `data` then holds them, and ZVLEAGUE.DAT too.
+std::vector<Applied> ImportInbound(const LeagueConfig& config, LeagueData* data, Report& report) {
   std::vector<std::string> names;
   if (!common::ListDirectory(config.inbound, &names)) {
-    report.FileError(common::kPathNotFound, config.inbound, "the Inbound cannot be read");
-    return false;
+    report.SystemError(errno, config.inbound, "the Inbound cannot be read");
+    return {};
   }
+  const int64_t now = Now();
   std::sort(names.begin(), names.end());
   std::vector<Arrival> arrivals;
   std::vector<Refusal> refusals;
@@ -182,8 +305,8 @@ bool ImportInbound(const LeagueConfig& config, LeagueData* data, Report& report)
     if (!IsPacketFileName(name)) continue;
     Arrival arrival{name, config.inbound + "/" + name, {}};
     std::string reason;
-    if (CheckArrival(config, &arrival, &reason)) {
-      arrivals.push_back(arrival);
+    if (CheckArrival(config, now, &arrival, &reason)) {
+      arrivals.push_back(std::move(arrival));
     } else {
       refusals.push_back({name, arrival.path, reason});
     }
@@ -213,32 +336,40 @@ bool ImportInbound(const LeagueConfig& config, LeagueData* data, Report& report)
     }
     applied.push_back(&arrival);
   }
-  bool written = applied.empty();
+  std::vector<Applied> done;
   if (!applied.empty()) {
     const int code = WriteLeagueData(*data);
-    written = code == common::kFileOk;
-    if (!written) {
+    if (code != common::kFileOk) {
       report.FileError(code, kLeagueDataFileName, "nothing applied");
       *data = before;  // they wait in the inbound for the next run
+      applied.clear();
     }
   }
-  if (written) {
-    for (const Arrival* arrival : applied) {
-      const ScorePacket& packet = arrival->kept.packet;
-      common::RemoveFile(arrival->path);
-      report.Note("applied " + arrival->name + " from " + Describe(config, packet.sender) +
-                  ": sequence " + std::to_string(packet.sequence) + ", " +
-                  std::to_string(packet.dogs.size()) +
-                  (packet.dogs.size() == 1 ? " dog of " : " dogs of ") + packet.board);
+  const std::vector<FtnAddress> links = LinkedBoards(config);
+  for (const Arrival* arrival : applied) {
+    const ScorePacket& packet = arrival->kept.packet;
+    const LeagueMember* member = FindMember(config, packet.sender);
+    report.Note("applied " + arrival->name + " from " + Describe(config, packet.sender) +
+                ": sequence " + std::to_string(packet.sequence) + ", " +
+                std::to_string(packet.dogs.size()) +
+                (packet.dogs.size() == 1 ? " dog of " : " dogs of ") + member->name);
+    if (unlink(arrival->path.c_str()) != 0 && errno != ENOENT) {
+      report.SystemError(
+          errno, arrival->path,
+          "applied " + arrival->name + ", but it cannot be removed from the Inbound");
     }
+    done.push_back({arrival->name, CarrierOf(links, arrival->name), arrival->kept});
   }
   for (const Refusal& refusal : refusals) {
-    const std::string moved = MoveToBad(refusal);
-    report.Warn("refused " + refusal.name + ": " + refusal.reason + "; " +
-                (moved.empty() ? "it could not be moved out of the Inbound"
-                               : "moved to " + std::string(kBadDirectory) + "/" + moved));
+    const Moved moved = MoveToBad(refusal);
+    const std::string line = "refused " + refusal.name + ": " + refusal.reason + "; ";
+    if (moved.error == 0) {
+      report.Warn(line + "moved to " + kBadDirectory + "/" + moved.name);
+    } else {
+      report.SystemError(moved.error, moved.failed, line + moved.what);
+    }
   }
-  return written && !applied.empty();
+  return done;
 }
 
 // --- Sending ---
@@ -261,74 +392,165 @@ bool AttachedTo(const LeagueData& data, const FtnAddress& address) {
   return std::find(data.sent_to.begin(), data.sent_to.end(), address) != data.sent_to.end();
 }
 
-// A new packet when the ten best have changed since the last; then the last
-// one to every member it has not reached yet.
-void SendStandings(const LeagueConfig& config, LeagueData* data, const std::string& board,
-                   const std::vector<RankedDog>& own_best, Report& report) {
+struct LinkQueue {
+  FtnAddress link;
+  std::string directory;             // ZVLEAGUE.OUT/1.100.2.0/, whole, with its slash
+  bool own = false;                  // this board's last packet is still to be attached
+  std::vector<std::string> relayed;  // the files waiting in its RELAYED/
+  bool relay_directory_made = false;
+};
+
+int MakeDirectories(const std::vector<std::string>& paths, std::string* failed) {
+  for (const std::string& path : paths) {
+    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+      *failed = path;
+      return errno;
+    }
+  }
+  return 0;
+}
+
+// Every packet applied, byte for byte, into the RELAYED/ directory of each
+// link but the one it came from and the board that signed it.
+void QueueRelays(const LeagueConfig& config, const std::vector<Applied>& applied,
+                 std::vector<LinkQueue>* queues, Report& report) {
+  const std::string out_directory = DoorDirectory() + "/" + kOutDirectory;
+  for (const Applied& packet : applied) {
+    const FtnAddress& signer = packet.kept.packet.sender;
+    size_t reached = 0;
+    for (LinkQueue& queue : *queues) {
+      if (queue.link == signer || (packet.carrier && queue.link == *packet.carrier)) continue;
+      const std::string directory = queue.directory + kRelayedDirectory + "/";
+      if (!queue.relay_directory_made) {
+        std::string failed;
+        const int error = MakeDirectories({out_directory, queue.directory, directory}, &failed);
+        if (error != 0) {
+          report.SystemError(error, failed, "not relayed to " + Describe(config, queue.link));
+          continue;
+        }
+        queue.relay_directory_made = true;
+      }
+      int code = common::kFileOk;
+      bool created = false;
+      for (uint32_t variant = 0; !created && code == common::kFileOk && variant < 36; ++variant) {
+        std::string name = PacketFileName(config.address, signer, packet.kept.packet.sequence);
+        if (variant > 0) name[7] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[variant];
+        code = common::CreateNewFile(directory + name, packet.kept.bytes, &created);
+      }
+      if (code != common::kFileOk || !created) {
+        report.FileError(code == common::kFileOk ? common::kDiskWriteError : code, directory,
+                         "not relayed to " + Describe(config, queue.link));
+        continue;
+      }
+      ++reached;
+    }
+    if (reached > 0) {
+      report.Note("relayed " + packet.name + " of " + Describe(config, signer) + " to " +
+                  std::to_string(reached) + (reached == 1 ? " link" : " links"));
+    }
+  }
+}
+
+// What waits in a link's RELAYED/ directory: every packet file there.
+void ListRelayed(LinkQueue* queue) {
+  const std::string directory = queue->directory + kRelayedDirectory + "/";
+  std::vector<std::string> names;
+  if (!common::ListDirectory(directory, &names)) return;
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (IsPacketFileName(name)) queue->relayed.push_back(directory + name);
+  }
+}
+
+// This board's next packet when its ten best have changed since the last
+// one, none went yet, or the last is Resend days old; false when it could
+// not be kept.
+bool MakeOwnPacket(const LeagueConfig& config, const LeagueKey& key, LeagueData* data,
+                   const std::string& board, const std::vector<RankedDog>& own_best,
+                   Report& report) {
   ScorePacket packet;
   packet.league = config.league;
   packet.sender = config.address;
   packet.board = board;
-  packet.made = static_cast<int64_t>(time(nullptr));
+  packet.made = Now();
   for (size_t place = 0; place < own_best.size() && place < kPacketDogs; ++place) {
     const RankedDog& dog = own_best[place];
     packet.dogs.push_back({dog.races, dog.wins, dog.owner_name, dog.dog_name});
   }
   // The sequence only grows, and never falls behind the clock: a board whose
   // files were lost and restored still sends packets newer than its last.
+  // One more than a day ahead of the clock was made while the clock was
+  // wrong, and no board took it: the clock's time follows it.
+  const uint64_t clock = static_cast<uint64_t>(std::max<int64_t>(packet.made, 0));
   uint64_t sequence = data->sent ? data->last_sent.packet.sequence + 1 : 1;
-  sequence = std::max<uint64_t>(sequence, static_cast<uint64_t>(std::max<int64_t>(packet.made, 0)));
-  packet.sequence = sequence;
-  std::string bytes = EncodePacket(packet);
-  if (!data->sent || PacketBody(bytes) != PacketBody(data->last_sent.bytes)) {
-    data->sent = true;
-    data->last_sent = {packet, bytes};
-    data->sent_to.clear();
-    // Kept before it goes out: no sequence is ever sent twice.
-    const int code = WriteLeagueData(*data);
-    if (code != common::kFileOk) {
-      report.FileError(code, kLeagueDataFileName, "no packet sent");
-      return;
-    }
+  if (sequence > clock + kDaySeconds) sequence = clock;
+  packet.sequence = std::max(sequence, clock);
+  const std::string bytes = EncodePacket(packet, key);
+  const bool due =
+      !data->sent || packet.made - data->last_sent.packet.made >= config.resend_days * kDaySeconds;
+  if (!due && PacketBody(bytes) == PacketBody(data->last_sent.bytes)) return true;
+  data->sent = true;
+  data->last_sent = {packet, bytes};
+  data->sent_to.clear();
+  // Kept before it goes out: no sequence is ever sent twice.
+  const int code = WriteLeagueData(*data);
+  if (code != common::kFileOk) {
+    report.FileError(code, kLeagueDataFileName, "no packet sent");
+    return false;
   }
+  return true;
+}
+
+// This board's last packet to every link it has not reached yet, and what
+// waits in the links' RELAYED/ directories, through their flow files.
+void AttachToLinks(const LeagueConfig& config, LeagueData* data, bool own_sent,
+                   std::vector<LinkQueue>& queues, Report& report) {
   const KeptPacket& sent = data->last_sent;
-  const std::string file_name = PacketFileName(config.address, sent.packet.sequence);
-  const std::string out = DoorDirectory() + "/" + kOutDirectory;
+  const std::string file_name =
+      own_sent ? PacketFileName(config.address, config.address, sent.packet.sequence) : "";
   bool reached = false;
-  for (const LeagueMember& member : config.members) {
-    if (AttachedTo(*data, member.address)) continue;
-    const std::string directory = out + "/" + MemberDirectoryName(member.address) + "/";
-    const std::string path = directory + file_name;
-    const std::string about = "sequence " + std::to_string(sent.packet.sequence) + " to " +
-                              Describe(config, member.address);
-    int code = common::kFileOk;
-    for (const std::string& made : {out, directory}) {
-      if (mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) {
-        code = common::CodeForErrno(errno, true);
-        report.FileError(code, made, about + " not sent");
-        break;
+  for (LinkQueue& queue : queues) {
+    queue.own = own_sent && !AttachedTo(*data, queue.link);
+    if (!queue.own && queue.relayed.empty()) continue;
+    const std::string about = "to " + Describe(config, queue.link);
+    std::string path;
+    if (queue.own) {
+      path = queue.directory + file_name;
+      std::string failed;
+      const int error =
+          MakeDirectories({DoorDirectory() + "/" + kOutDirectory, queue.directory}, &failed);
+      if (error != 0) {
+        report.SystemError(
+            error, failed,
+            "sequence " + std::to_string(sent.packet.sequence) + " " + about + " not sent");
+        continue;
+      }
+      common::RemoveStaleTemporaryFiles(queue.directory);
+      const int code = common::ReplaceFile(path, sent.bytes);
+      if (code != common::kFileOk) {
+        report.FileError(
+            code, path,
+            "sequence " + std::to_string(sent.packet.sequence) + " " + about + " not sent");
+        continue;
       }
     }
-    if (code != common::kFileOk) continue;
-    common::RemoveStaleTemporaryFiles(directory);
-    code = common::ReplaceFile(path, sent.bytes);
-    if (code != common::kFileOk) {
-      report.FileError(code, path, about + " not sent");
-      continue;
-    }
-    const NodeOutbound node = OutboundOf(config.outbound, config.address.zone, member.address);
+    const NodeOutbound node = OutboundOf(config.outbound, config.address.zone, queue.link);
+    int code = common::kFileOk;
     std::string failed_file;
-    switch (AttachToNode(node, directory, path, &code, &failed_file)) {
+    switch (AttachToNode(node, queue.directory, path, queue.relayed, &code, &failed_file)) {
       case Attached::kDone:
-        data->sent_to.push_back(member.address);
-        reached = true;
-        report.Note(about + ": " + file_name + " attached in " + node.flow_file);
+        if (queue.own) {
+          data->sent_to.push_back(queue.link);
+          reached = true;
+          report.Note("sequence " + std::to_string(sent.packet.sequence) + " " + about + ": " +
+                      file_name + " attached in " + node.flow_file);
+        }
         break;
       case Attached::kBusy:
-        report.Warn(about + " waits for the next run: " + node.busy_flag + " is up");
+        report.Note("what goes " + about + " waits for the next run: " + node.busy_flag + " is up");
         break;
       case Attached::kFailed:
-        report.FileError(code, failed_file, about + " not sent");
+        report.FileError(code, failed_file, "what goes " + about + " not sent");
         break;
     }
   }
@@ -338,12 +560,33 @@ void SendStandings(const LeagueConfig& config, LeagueData* data, const std::stri
   }
 }
 
+std::vector<LinkQueue> LinkQueues(const LeagueConfig& config) {
+  std::vector<LinkQueue> queues;
+  const std::string out = DoorDirectory() + "/" + kOutDirectory + "/";
+  for (const FtnAddress& link : LinkedBoards(config)) {
+    queues.push_back({link, out + MemberDirectoryName(link) + "/", false, {}});
+  }
+  return queues;
+}
+
+// On a hub, the packets applied relayed: queued and attached to its links
+// with whatever else waits for them; `own_sent`: this board's last packet
+// too, to every link it has not reached yet.
+void SendToLinks(const LeagueConfig& config, LeagueData* data, const std::vector<Applied>& applied,
+                 bool own_sent, Report& report) {
+  std::vector<LinkQueue> queues = LinkQueues(config);
+  if (config.relay) {
+    QueueRelays(config, applied, &queues, report);
+    for (LinkQueue& queue : queues) ListRelayed(&queue);
+  }
+  AttachToLinks(config, data, own_sent, queues, report);
+}
+
 void RewriteStandings(const LeagueConfig& config, const LeagueData& data, const std::string& board,
                       const std::vector<RankedDog>& own_best, Report& report) {
   int code = common::kFileOk;
   std::string file;
-  if (!WriteStandingsFiles(config, data, board, own_best, static_cast<int64_t>(time(nullptr)),
-                           &code, &file)) {
+  if (!WriteStandingsFiles(config, data, board, own_best, Now(), &code, &file)) {
     report.FileError(code, file, "standings not written");
   }
 }
@@ -364,42 +607,112 @@ bool ReadBoardName(std::string* name, std::string* problem) {
   return true;
 }
 
+// This board's key, and its Member line (when the roster holds one) naming
+// the same public key.
+bool ReadOwnKey(const LeagueConfig& config, LeagueKey* key, std::string* problem) {
+  const int code = ReadLeagueKey(key, problem);
+  if (code == common::kFileNotFound) {
+    *problem = std::string(kLeagueKeyFileName) +
+               " not found: make this board's key with zarvo --league-key and give the public "
+               "key it prints to the league's roster";
+    return false;
+  }
+  if (code != common::kFileOk) {
+    if (problem->empty()) {
+      *problem = std::string(kLeagueKeyFileName) + ": file error " + std::to_string(code) + " (" +
+                 common::FileCodeText(code) + ")";
+    }
+    return false;
+  }
+  const LeagueMember* own = FindMember(config, config.address);
+  if (own != nullptr && own->key != key->public_key) {
+    *problem = std::string(kLeagueConfigFileName) + ": the key of this board's Member line " +
+               FormatFtnAddress(config.address) + " is not the one in " + kLeagueKeyFileName +
+               " (zarvo --league-key prints it)";
+    return false;
+  }
+  return true;
+}
+
+// ZVLEAGUE.DAT, or a fresh start when it is damaged: the damaged one is
+// kept as ZVLEAGUE.OLD. False when it cannot be read at all.
+bool ReadOrRestartLeagueData(const LeagueConfig& config, LeagueData* data, Report& report) {
+  std::string problem;
+  const int code = ReadLeagueData(config.members.size(), data, &problem);
+  if (code == common::kFileOk) return true;
+  if (problem.empty()) {
+    report.FileError(code, kLeagueDataFileName, "nothing done");
+    return false;
+  }
+  if (rename(kLeagueDataFileName, kOldDataFileName) != 0) {
+    report.SystemError(errno, kLeagueDataFileName,
+                       "damaged (" + problem + "), and it cannot be moved aside");
+    return false;
+  }
+  report.Warn(std::string(kLeagueDataFileName) + " is damaged (" + problem + "): moved aside as " +
+              kOldDataFileName +
+              "; the league starts afresh, and the other boards' next packets "
+              "fill it again");
+  *data = LeagueData();
+  return true;
+}
+
 }  // namespace
 
 int RunLeagueExchange() {
   SetLogNode("-");
+  RemoveBusyFlagsAtSignals();
   Report report(true);
   LeagueConfig config;
+  LeagueKey key;
   std::string problem;
   std::string board;
   if (access(kLeagueConfigFileName, F_OK) != 0) {
     report.Warn(std::string(kLeagueConfigFileName) + " not found: this board is in no league");
     return common::kExitLeagueSetup;
   }
-  if (!ReadLeagueConfig(&config, &problem) || !ReadBoardName(&board, &problem)) {
+  if (!ReadLeagueConfig(&config, &problem) || !ReadBoardName(&board, &problem) ||
+      !ReadOwnKey(config, &key, &problem)) {
     report.Warn(problem);
     return common::kExitLeagueSetup;
   }
   common::RemoveStaleTemporaryFiles("");
   int lock = -1;
-  int code = TakeLeagueLock(true, &lock);
+  const int code = TakeLeagueLock(true, &lock);
   if (code != common::kFileOk) {
     report.FileError(code, kLeagueLockFileName, "nothing done");
     return report.code();
   }
   LeagueData data;
-  code = ReadLeagueData(&data, &problem);
-  if (code != common::kFileOk) {
-    report.FileError(code, kLeagueDataFileName,
-                     "nothing done" + (problem.empty() ? std::string() : " (" + problem + ")"));
-  } else {
-    ImportInbound(config, &data, report);
+  if (ReadOrRestartLeagueData(config, &data, report)) {
+    const std::vector<Applied> applied = ImportInbound(config, &data, report);
     const std::vector<RankedDog> own_best = OwnBestDogs();
-    SendStandings(config, &data, board, own_best, report);
+    const bool made = MakeOwnPacket(config, key, &data, board, own_best, report);
+    SendToLinks(config, &data, applied, made, report);
     RewriteStandings(config, data, board, own_best, report);
   }
   ReleaseLeagueLock(lock);
   return report.code();
+}
+
+int RunLeagueKey() {
+  SetLogNode("-");
+  LeagueKey key;
+  bool made = false;
+  std::string problem;
+  const int code = ReadOrMakeLeagueKey(&key, &made, &problem);
+  if (code != common::kFileOk) {
+    if (problem.empty()) {
+      std::fprintf(stderr, "zarvo --league-key: file error %d (%s) on %s\n", code,
+                   common::FileCodeText(code), kLeagueKeyFileName);
+      return code;
+    }
+    std::fprintf(stderr, "zarvo --league-key: %s\n", problem.c_str());
+    return common::kExitLeagueSetup;
+  }
+  if (made) LogEvent("league: " + std::string(kLeagueKeyFileName) + " made");
+  std::printf("%s\n", HexText(key.public_key.data(), key.public_key.size()).c_str());
+  return 0;
 }
 
 void StartLeagueForVisit(const std::string& board_name) {
@@ -422,12 +735,16 @@ void StartLeagueForVisit(const std::string& board_name) {
   if (TakeLeagueLock(false, &lock) != common::kFileOk) return;
   Report report(false);
   LeagueData data;
-  const int code = ReadLeagueData(&data, &problem);
+  const int code = ReadLeagueData(config.members.size(), &data, &problem);
   if (code != common::kFileOk) {
     report.FileError(code, kLeagueDataFileName,
                      "nothing imported" + (problem.empty() ? std::string() : " (" + problem + ")"));
-  } else if (ImportInbound(config, &data, report)) {
-    RewriteStandings(config, data, board_name, OwnBestDogs(), report);
+  } else {
+    const std::vector<Applied> applied = ImportInbound(config, &data, report);
+    if (!applied.empty()) {
+      SendToLinks(config, &data, applied, false, report);
+      RewriteStandings(config, data, board_name, OwnBestDogs(), report);
+    }
   }
   ReleaseLeagueLock(lock);
 }

@@ -7,10 +7,14 @@
 // checked, of this league, from a listed member and newer than the last one
 // applied from that board: it replaces that board's dogs and is removed from
 // the inbound. Any other is moved into ZVLEAGUE.BAD/ and ZARVO.LOG says why.
+// Every packet is signed: only one whose signature holds for the key of the
+// Member it names is applied, and none from more than a day ahead.
 // A packet goes out when this board's ten best have changed since the last
-// one (or none went yet), as the next packet in ZVLEAGUE.OUT/, one copy per
-// member, attached to each member's flow file; a member whose busy flag is
-// up, or who was added since, gets it at the next run.
+// one, none went yet, or the last is Resend days old, as the next packet in
+// ZVLEAGUE.OUT/, one copy per link, attached to each link's flow file; a
+// link whose busy flag is up, or who was added since, gets it at the next
+// run. A hub (Relay yes) forwards each packet it applies, as it came, to its
+// other links but the board that signed it.
 #pragma once
 
 #include <string>
@@ -23,6 +27,11 @@
 // ZARVO.CFG, otherwise the file code of the first failure. What went wrong
 // is told on standard error and in ZARVO.LOG.
 int RunLeagueExchange();
+// zarvo --league-key, in the door's directory: ZVLEAGUE.KEY made when there
+// is none, and this board's public key printed as a Member line takes it.
+// Returns the exit code: 0, common::kExitLeagueSetup for a key file that is
+// not one, or the file code of the failure.
+int RunLeagueKey();
 
 // At a visit's start: without ZVLEAGUE.CFG nothing happens; with a bad one
 // the visit runs without the league and the log says why. Otherwise the

@@ -14,6 +14,7 @@ struct FtnAddress {
   uint16_t node = 0;
   uint16_t point = 0;
   bool operator==(const FtnAddress&) const = default;
+  auto operator<=>(const FtnAddress&) const = default;
 };
 
 // The whole text must be an address: digits only, no spaces, no domain.

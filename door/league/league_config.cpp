@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "common/file_io.h"
@@ -35,6 +36,11 @@ struct Reader {
   bool address = false;
   bool outbound = false;
   bool inbound = false;
+  bool relay = false;
+  bool resend = false;
+  bool expire = false;
+  std::vector<int> link_lines;
+  std::vector<int> member_lines;
   std::string problem;
 
   bool Fail(int line, const std::string& text) {
@@ -80,30 +86,79 @@ struct Reader {
       return true;
     }
     if (Is(key, "Member")) return TakeMember(line, value);
+    if (Is(key, "Link")) {
+      FtnAddress link;
+      if (!ParseFtnAddress(value, &link)) {
+        return Fail(line, "Link " + std::string(value) +
+                              " is no FTN address (zone:net/node or zone:net/node.point)");
+      }
+      if (std::find(config.links.begin(), config.links.end(), link) != config.links.end()) {
+        return Fail(line, "Link " + FormatFtnAddress(link) + " stands twice");
+      }
+      config.links.push_back(link);
+      link_lines.push_back(line);
+      return true;
+    }
+    if (Is(key, "Relay")) {
+      if (!Once(line, "Relay", &relay)) return false;
+      if (Is(value, "yes")) {
+        config.relay = true;
+      } else if (!Is(value, "no")) {
+        return Fail(line, "Relay " + std::string(value) + " is neither yes nor no");
+      }
+      return true;
+    }
+    if (Is(key, "Resend")) {
+      return Once(line, "Resend", &resend) && Days(line, "Resend", value, 365, &config.resend_days);
+    }
+    if (Is(key, "Expire")) {
+      return Once(line, "Expire", &expire) &&
+             Days(line, "Expire", value, 3650, &config.expire_days);
+    }
     return Fail(line, "unknown key " + std::string(key));
   }
 
+  bool Days(int line, std::string_view key, std::string_view value, int largest, int* days) {
+    int number = 0;
+    bool good = !value.empty() && value.size() <= 4;
+    for (const char digit : value) {
+      good = good && digit >= '0' && digit <= '9';
+      if (good) number = number * 10 + (digit - '0');
+    }
+    if (!good || number < 1 || number > largest) {
+      return Fail(line, std::string(key) + " " + std::string(value) + " is not 1 to " +
+                            std::to_string(largest) + " days");
+    }
+    *days = number;
+    return true;
+  }
+
+  // Member <address> <64 hexadecimal digits> <name>
   bool TakeMember(int line, std::string_view value) {
-    const size_t gap = value.find_first_of(" \t");
     LeagueMember member;
+    const size_t gap = value.find_first_of(" \t");
     const std::string_view text = value.substr(0, gap);
     if (!ParseFtnAddress(text, &member.address)) {
       return Fail(line, "Member " + std::string(text) +
                             " is no FTN address (zone:net/node or zone:net/node.point)");
     }
-    const std::string_view name =
+    std::string_view rest =
         gap == std::string_view::npos ? std::string_view() : Trimmed(value.substr(gap));
+    const size_t key_end = rest.find_first_of(" \t");
+    if (!ParseHex(rest.substr(0, key_end), member.key.data(), member.key.size())) {
+      return Fail(line, "Member " + std::string(text) +
+                            " without its public key (64 hexadecimal digits, from zarvo "
+                            "--league-key on that board)");
+    }
+    const std::string_view name =
+        key_end == std::string_view::npos ? std::string_view() : Trimmed(rest.substr(key_end));
     if (name.empty()) return Fail(line, "Member " + std::string(text) + " without a name");
     if (name.size() > kMemberNameWidth || HasControlBytes(name)) {
       return Fail(
           line, "the name of Member " + std::string(text) + " is not 1 to 40 printable characters");
     }
-    for (const LeagueMember& other : config.members) {
-      if (other.address == member.address) {
-        return Fail(line, "Member " + FormatFtnAddress(member.address) + " stands twice");
-      }
-    }
     member.name = name;
+    member_lines.push_back(line);
     config.members.push_back(member);
     return true;
   }
@@ -117,11 +172,27 @@ struct Reader {
         return false;
       }
     }
-    for (const LeagueMember& member : config.members) {
-      if (member.address == config.address) {
-        problem = std::string(kLeagueConfigFileName) + ": Member " +
-                  FormatFtnAddress(member.address) + " is this board's own Address";
-        return false;
+    std::vector<size_t>& order = config.by_address;
+    order.resize(config.members.size());
+    for (size_t place = 0; place < order.size(); ++place) order[place] = place;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return config.members[a].address < config.members[b].address;
+    });
+    for (size_t index = 1; index < order.size(); ++index) {
+      const LeagueMember& member = config.members[order[index]];
+      if (member.address == config.members[order[index - 1]].address) {
+        return Fail(member_lines[order[index]],
+                    "Member " + FormatFtnAddress(member.address) + " stands twice");
+      }
+    }
+    for (size_t index = 0; index < config.links.size(); ++index) {
+      const FtnAddress& link = config.links[index];
+      if (link == config.address) {
+        return Fail(link_lines[index],
+                    "Link " + FormatFtnAddress(link) + " is this board's own Address");
+      }
+      if (FindMember(config, link) == nullptr) {
+        return Fail(link_lines[index], "Link " + FormatFtnAddress(link) + " is no Member");
       }
     }
     return true;
@@ -170,8 +241,19 @@ bool ParseLeagueConfig(std::string_view bytes, LeagueConfig* config, std::string
 }
 
 const LeagueMember* FindMember(const LeagueConfig& config, const FtnAddress& address) {
+  const auto found = std::lower_bound(config.by_address.begin(), config.by_address.end(), address,
+                                      [&](size_t place, const FtnAddress& wanted) {
+                                        return config.members[place].address < wanted;
+                                      });
+  if (found == config.by_address.end() || config.members[*found].address != address) return nullptr;
+  return &config.members[*found];
+}
+
+std::vector<FtnAddress> LinkedBoards(const LeagueConfig& config) {
+  if (!config.links.empty()) return config.links;
+  std::vector<FtnAddress> links;
   for (const LeagueMember& member : config.members) {
-    if (member.address == address) return &member;
+    if (member.address != config.address) links.push_back(member.address);
   }
-  return nullptr;
+  return links;
 }

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr char kDataMagic[] = "ZARVO-LEAGUE-DATA\t1\r\n";
-constexpr size_t kDataLimit = 4 << 20;
+constexpr size_t kLeastDataLimit = 4 << 20;
 
 }  // namespace
 
@@ -91,10 +92,15 @@ bool DecodeLeagueData(std::string_view bytes, LeagueData* data, std::string* pro
   return true;
 }
 
-int ReadLeagueData(LeagueData* data, std::string* problem) {
+int ReadLeagueData(size_t members, LeagueData* data, std::string* problem) {
   *data = LeagueData();
   std::string bytes;
-  const int code = common::ReadWholeFile(kLeagueDataFileName, &bytes, kDataLimit);
+  const size_t limit = std::max(kLeastDataLimit, (members + 2) * (kPacketLimit + 256));
+  const int code = common::ReadWholeFile(kLeagueDataFileName, &bytes, limit + 1);
+  if (code == common::kFileOk && bytes.size() > limit) {
+    *problem = "larger than a league of " + std::to_string(members) + " members keeps";
+    return common::kDiskReadError;
+  }
   if (code == common::kFileNotFound) return common::kFileOk;
   if (code != common::kFileOk) return code;
   if (!DecodeLeagueData(bytes, data, problem)) return common::kDiskReadError;

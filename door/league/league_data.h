@@ -1,7 +1,7 @@
 // What the league keeps in the door's directory, shared by every node and
 // the sysop's --league runs:
 //
-//   ZVLEAGUE.DAT  the last packet this board sent, with the members it went
+//   ZVLEAGUE.DAT  the last packet this board sent, with the links it went
 //                 to, and the last packet applied from each member: a first
 //                 line "ZARVO-LEAGUE-DATA 1", a line "SENT sequence address
 //                 ..." once a packet has gone out, then the packets as they
@@ -24,7 +24,7 @@ struct KeptPacket {
 };
 
 struct LeagueData {
-  // The last packet sent, and the members it has been attached to.
+  // The last packet sent, and the links it has been attached to.
   bool sent = false;
   KeptPacket last_sent;
   std::vector<FtnAddress> sent_to;
@@ -34,8 +34,9 @@ struct LeagueData {
 
 // A missing file is a league that has neither sent nor applied anything.
 // Otherwise a file code, and kDiskReadError with the reason in *problem for
-// a file that is not what this program writes.
-int ReadLeagueData(LeagueData* data, std::string* problem);
+// a file that is not what this program writes. It is read up to what a
+// league of `members` can hold.
+int ReadLeagueData(size_t members, LeagueData* data, std::string* problem);
 int WriteLeagueData(const LeagueData& data);
 std::string EncodeLeagueData(const LeagueData& data);
 bool DecodeLeagueData(std::string_view bytes, LeagueData* data, std::string* problem);

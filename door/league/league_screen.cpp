@@ -27,7 +27,7 @@ void ShowLeagueStandings() {
   if (config == nullptr) return;
   LeagueData data;
   std::string problem;
-  const int code = ReadLeagueData(&data, &problem);
+  const int code = ReadLeagueData(config->members.size(), &data, &problem);
   if (code != 0) {
     LogEvent("league: the other boards' dogs left out: " + std::string(kLeagueDataFileName) +
              (problem.empty() ? " file error " + std::to_string(code) : ": " + problem));

@@ -15,10 +15,13 @@ constexpr char kAnsiStandings[] = "ZARVOLEA.ANS";
 constexpr char kPlainStandings[] = "ZARVOLEA.ASC";
 
 // The columns: rank, owner, dog, board, races, wins, rate, and the UTC time
-// of the board's figures; 78 columns in all.
-constexpr size_t kOwnerWidth = 15;
-constexpr size_t kBoardWidth = 14;
-constexpr size_t kRuleWidth = 77;
+// of the board's figures with its year; 79 columns in all.
+constexpr size_t kOwnerWidth = 14;
+constexpr size_t kBoardWidth = 12;
+constexpr size_t kRacesWidth = 5;
+constexpr size_t kWinsWidth = 5;
+constexpr size_t kRuleWidth = 78;
+constexpr int64_t kDaySeconds = 86400;
 
 struct LeagueDog {
   RankedDog standing;
@@ -31,7 +34,7 @@ std::string Cut(const std::string& text, size_t width) {
 }
 
 std::string AsOf(int64_t seconds) {
-  return UtcTime(seconds, "%m-%d %H:%M");
+  return UtcTime(seconds, "%Y-%m-%d %H:%M");
 }
 
 BulletinLine Row(Colour rank_colour, const std::string& rank, Colour owner_colour,
@@ -39,13 +42,13 @@ BulletinLine Row(Colour rank_colour, const std::string& rank, Colour owner_colou
                  Colour board_colour, const std::string& board, Colour number_colour,
                  const std::string& races, const std::string& wins, const std::string& rate,
                  Colour time_colour, const std::string& as_of) {
-  return {
-      {rank_colour, " " + PadLeft(rank, 3) + " "},
-      {owner_colour, Cut(owner, kOwnerWidth) + " "},
-      {dog_colour, Cut(dog, kDogNameWidth) + " "},
-      {board_colour, Cut(board, kBoardWidth) + " "},
-      {number_colour, PadLeft(races, 6) + " " + PadLeft(wins, 5) + " " + PadLeft(rate, 4) + " "},
-      {time_colour, as_of}};
+  return {{rank_colour, " " + PadLeft(rank, 3) + " "},
+          {owner_colour, Cut(owner, kOwnerWidth) + " "},
+          {dog_colour, Cut(dog, kDogNameWidth) + " "},
+          {board_colour, Cut(board, kBoardWidth) + " "},
+          {number_colour, PadLeft(races, kRacesWidth) + " " + PadLeft(wins, kWinsWidth) + " " +
+                              PadLeft(rate, 4) + " "},
+          {time_colour, as_of}};
 }
 
 BulletinLine Rule(char glyph) {
@@ -53,6 +56,25 @@ BulletinLine Rule(char glyph) {
 }
 
 }  // namespace
+
+std::string ShortNumber(int64_t number, size_t width) {
+  std::string text = std::to_string(number);
+  if (text.size() <= width) return text;
+  static constexpr struct {
+    int64_t size;
+    char letter;
+  } kUnits[] = {{1000, 'K'}, {1000000, 'M'}, {1000000000, 'G'}, {1000000000000, 'T'}};
+  for (const auto& unit : kUnits) {
+    const int64_t whole = number / unit.size;
+    text = std::to_string(whole) + unit.letter;
+    if (whole < 10 && width >= 4) {
+      text = std::to_string(whole) + "." + std::to_string(number % unit.size * 10 / unit.size) +
+             unit.letter;
+    }
+    if (text.size() <= width) return text;
+  }
+  return std::string(width, '*');
+}
 
 std::vector<RankedDog> OwnBestDogs() {
   std::vector<RankedDog> best;
@@ -65,12 +87,16 @@ std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const Leag
                                           const std::vector<RankedDog>& own_best, int64_t now,
                                           char rule) {
   std::vector<LeagueDog> dogs;
-  for (const RankedDog& standing : own_best) dogs.push_back({standing, board_name, now});
+  const LeagueMember* own = FindMember(config, config.address);
+  for (const RankedDog& standing : own_best) {
+    dogs.push_back({standing, own != nullptr ? own->name : board_name, now});
+  }
   // The members in the order the sysop lists them, so that equal dogs stand
-  // in that order.
+  // in that order; a board silent for Expire days is left out.
   for (const LeagueMember& member : config.members) {
+    if (member.address == config.address) continue;
     const KeptPacket* kept = AppliedFrom(data, member.address);
-    if (kept == nullptr) continue;
+    if (kept == nullptr || now - kept->packet.made > config.expire_days * kDaySeconds) continue;
     for (const PacketDog& dog : kept->packet.dogs) {
       RankedDog standing;
       standing.owner_name = dog.owner;
@@ -78,7 +104,7 @@ std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const Leag
       standing.races = dog.races;
       standing.wins = dog.wins;
       standing.rate = SuccessRate(dog.races, dog.wins);
-      dogs.push_back({standing, kept->packet.board, kept->packet.made});
+      dogs.push_back({standing, member.name, kept->packet.made});
     }
   }
   // Equal dogs keep the order they were gathered in.
@@ -97,11 +123,12 @@ std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const Leag
       Rule(rule)};
   for (size_t place = 0; place < dogs.size(); ++place) {
     const LeagueDog& dog = dogs[place];
-    lines.push_back(Row(
-        kBrightGreen, std::to_string(place + 1) + ".", kWhite, Printable(dog.standing.owner_name),
-        kYellow, Printable(dog.standing.dog_name), kBrightMagenta, Printable(dog.board),
-        kBrightCyan, std::to_string(dog.standing.races), std::to_string(dog.standing.wins),
-        std::to_string(dog.standing.rate) + "%", kGrey, AsOf(dog.as_of)));
+    lines.push_back(Row(kBrightGreen, std::to_string(place + 1) + ".", kWhite,
+                        Printable(dog.standing.owner_name), kYellow,
+                        Printable(dog.standing.dog_name), kBrightMagenta, Printable(dog.board),
+                        kBrightCyan, ShortNumber(dog.standing.races, kRacesWidth),
+                        ShortNumber(dog.standing.wins, kWinsWidth),
+                        std::to_string(dog.standing.rate) + "%", kGrey, AsOf(dog.as_of)));
   }
   if (dogs.empty()) lines.push_back({{kGrey, "     No dogs yet."}});
   return lines;

@@ -17,13 +17,19 @@
 
 inline constexpr size_t kLeagueListed = 20;
 
+// The number in at most `width` characters: as it is, or shortened
+// (1234567 in 4: "1.2M"; 2147483647: "2.1G").
+std::string ShortNumber(int64_t number, size_t width);
 // This board's own best dogs from ZARVO.NAM, as many as the table lists,
 // ranked as the score bulletin ranks them; none when it cannot be read.
 std::vector<RankedDog> OwnBestDogs();
 // The standings as bulletin lines, at most 23, so that a 24-row screen shows
 // them whole with the line end after the last: a title, the column heads, a
-// rule of `rule` characters and the dogs (or "No dogs yet."). `now` is
-// the time of this board's own figures, in seconds since 1970.
+// rule of `rule` characters and the dogs (or "No dogs yet."), each board
+// under the name of its Member line (this one, when the roster has none,
+// under `board_name`). `now` is the time of this board's own figures, in
+// seconds since 1970; a board whose latest packet is older than Expire days
+// is left out.
 std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const LeagueData& data,
                                           const std::string& board_name,
                                           const std::vector<RankedDog>& own_best, int64_t now,

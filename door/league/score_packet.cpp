@@ -1,10 +1,12 @@
 #include "door/league/score_packet.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
 
 #include "door/league/league_config.h"
+#include "door/league/league_key.h"
 #include "door/track/bulletin_drawing.h"
 
 namespace {
@@ -141,7 +143,7 @@ uint32_t Crc32(std::string_view bytes) {
   return crc ^ 0xFFFFFFFFu;
 }
 
-std::string EncodePacket(const ScorePacket& packet) {
+std::string EncodePacket(const ScorePacket& packet, const LeagueKey& key) {
   std::string text = std::string(kMagic) + "\t" + std::to_string(kPacketVersion) + "\t" +
                      packet.league + "\t" + FormatFtnAddress(packet.sender) + "\t" +
                      std::to_string(packet.sequence) + "\t" + UtcText(packet.made) + kLineEnd;
@@ -152,6 +154,8 @@ std::string EncodePacket(const ScorePacket& packet) {
             Travelling(dog.owner, kNameWidths[0]) + "\t" + Travelling(dog.dog, kNameWidths[1]) +
             kLineEnd;
   }
+  const Signature signature = SignBytes(key, text);
+  text += "SIG\t" + HexText(signature.data(), signature.size()) + kLineEnd;
   char check[16];
   snprintf(check, sizeof check, "%08X", Crc32(text));
   return text + "END\t" + std::to_string(text.size()) + "\t" + check + kLineEnd;
@@ -161,6 +165,7 @@ bool DecodePacket(std::string_view bytes, ScorePacket* packet, size_t* length, s
   if (bytes.size() > kPacketLimit) bytes = bytes.substr(0, kPacketLimit);
   // The lines up to the END line, each with its offset.
   std::vector<std::string_view> lines;
+  std::vector<size_t> starts;
   size_t end_line = std::string_view::npos;
   size_t at = 0;
   while (at < bytes.size()) {
@@ -173,19 +178,22 @@ bool DecodePacket(std::string_view bytes, ScorePacket* packet, size_t* length, s
     }
     if (lines.empty()) {
       const std::vector<std::string_view> header = Fields(line);
+      if (header.size() >= 2 && header[1] == "1") {
+        *fault = "unsigned";
+        return false;
+      }
       if (header.size() < 2 || header[1] != std::to_string(kPacketVersion)) {
         *fault = "version " + std::string(header.size() < 2 ? "" : header[1]) + " not understood";
         return false;
       }
     }
-    if (line.substr(0, 4) == "END\t") {
-      end_line = at;
-      at = line_end + 2;
-      lines.push_back(line);
-      break;
-    }
+    starts.push_back(at);
     lines.push_back(line);
     at = line_end + 2;
+    if (line.substr(0, 4) == "END\t") {
+      end_line = starts.back();
+      break;
+    }
   }
   if (lines.empty()) {
     *fault = bytes.substr(0, sizeof kMagic - 1) == kMagic ? "failed check: no END line"
@@ -235,11 +243,23 @@ bool DecodePacket(std::string_view bytes, ScorePacket* packet, size_t* length, s
     return false;
   }
   if (!NameField(board[1], kBoardNameWidth, &parsed.board, fault)) return false;
-  if (lines.size() - 3 > kPacketDogs) {
+  const size_t sig = lines.size() - 2;
+  const std::vector<std::string_view> signature =
+      lines.size() < 4 ? std::vector<std::string_view>() : Fields(lines[sig]);
+  // In lower case only, as it is written: one packet, one way to write it.
+  if (signature.size() != 2 || signature[0] != "SIG" ||
+      std::any_of(signature[1].begin(), signature[1].end(),
+                  [](char letter) { return letter >= 'A' && letter <= 'F'; }) ||
+      !ParseHex(signature[1], parsed.signature.data(), parsed.signature.size())) {
+    *fault = "unsigned: no SIG line";
+    return false;
+  }
+  parsed.signed_length = starts[sig];
+  if (lines.size() - 4 > kPacketDogs) {
     *fault = "more than ten dogs";
     return false;
   }
-  for (size_t index = 2; index < lines.size() - 1; ++index) {
+  for (size_t index = 2; index < sig; ++index) {
     const std::vector<std::string_view> fields = Fields(lines[index]);
     PacketDog dog;
     uint64_t races = 0;
@@ -262,28 +282,42 @@ bool DecodePacket(std::string_view bytes, ScorePacket* packet, size_t* length, s
   return true;
 }
 
+bool PacketSignedBy(std::string_view bytes, const ScorePacket& packet, const PublicKey& key) {
+  return packet.signed_length <= bytes.size() &&
+         SignatureHolds(key, bytes.substr(0, packet.signed_length), packet.signature);
+}
+
 std::string_view PacketBody(std::string_view packet_bytes) {
   const size_t first_end = packet_bytes.find(kLineEnd);
-  const size_t last = packet_bytes.rfind("END\t");
+  const size_t last = packet_bytes.rfind("\r\nSIG\t");
   if (first_end == std::string_view::npos || last == std::string_view::npos || last < first_end) {
     return {};
   }
-  return packet_bytes.substr(first_end + 2, last - first_end - 2);
+  return packet_bytes.substr(first_end + 2, last - first_end);
 }
 
-std::string PacketFileName(const FtnAddress& sender, uint64_t sequence) {
+namespace {
+
+std::string FourLetters(uint64_t value) {
   static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   constexpr uint64_t kFour = 36 * 36 * 36 * 36;
-  auto four = [](uint64_t value) {
-    std::string text(4, '0');
-    value %= kFour;
-    for (size_t index = 4; index-- > 0;) {
-      text[index] = kDigits[value % 36];
-      value /= 36;
-    }
-    return text;
-  };
-  return four(Crc32(FormatFtnAddress(sender))) + four(sequence) + ".ZVL";
+  std::string text(4, '0');
+  value %= kFour;
+  for (size_t index = 4; index-- > 0;) {
+    text[index] = kDigits[value % 36];
+    value /= 36;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string CarrierMark(const FtnAddress& carrier) {
+  return FourLetters(Crc32(FormatFtnAddress(carrier)));
+}
+
+std::string PacketFileName(const FtnAddress& carrier, const FtnAddress& signer, uint64_t sequence) {
+  return CarrierMark(carrier) + FourLetters(sequence + Crc32(FormatFtnAddress(signer))) + ".ZVL";
 }
 
 bool IsPacketFileName(std::string_view name) {

@@ -70,6 +70,11 @@ constexpr OptionEntry kOptions[] = {
        command_line.league = true;
        return true;
      }},
+    {"--league-key", Usage::kNone, "make this board's league key once; print its public key",
+     [](CommandLine& command_line) {
+       command_line.league_key = true;
+       return true;
+     }},
     {"--help", Usage::kNone, "print this help and end", [](CommandLine&) -> bool { ShowHelp(); }},
     {"--version", Usage::kNone, "print the version and end",
      [](CommandLine&) -> bool { ShowVersion(); }},
@@ -159,6 +164,12 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   }
   if (command_line.league && directory_seen) {
     UsageError("--league takes no drop-file directory, given", directory_argument);
+  }
+  if (command_line.league_key && directory_seen) {
+    UsageError("--league-key takes no drop-file directory, given", directory_argument);
+  }
+  if (command_line.league && command_line.league_key) {
+    UsageError("conflicting option", "--league-key");
   }
   return command_line;
 }

@@ -2,7 +2,8 @@
 //   zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote]
 //         [--stdio] [DROPDIR | DROPFILE],
 // the options before or after the directory or the drop file; or
-// zarvo --league, the league's exchange with no caller.
+// zarvo --league, the league's exchange with no caller, or zarvo
+// --league-key, this board's league key.
 #pragma once
 
 #include <string>
@@ -29,10 +30,12 @@ struct CommandLine {
   bool exact_output = false;
   // No visit: the league's exchange, from cron or the BBS's event.
   bool league = false;
+  bool league_key = false;
 };
 
 // --help and --version end the program with their text on standard output;
-// an unknown option, a second directory, or --league with a directory ends
+// an unknown option, a second directory, or --league or --league-key with a
+// directory ends
 // it with one line on standard error, naming the argument before the usage,
 // and common::kExitUsage. Either way no file is touched.
 CommandLine ReadCommandLine(int argc, char** argv);

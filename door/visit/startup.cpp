@@ -80,6 +80,7 @@ void RunVisit(int argc, char** argv) {
   ReportLogFailureWith(ShowLogFailure);
   const CommandLine command_line = ReadCommandLine(argc, argv);
   if (command_line.league) std::exit(RunLeagueExchange());
+  if (command_line.league_key) std::exit(RunLeagueKey());
   platform::InstallHangupSignals();
   if (!platform::ConsoleOpen()) StopTerminalTooSmall();
   visit.win_limit_reached = false;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sodium.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,24 +90,64 @@ std::string SealPacket(const std::string& lines) {
   return lines + "END\t" + std::to_string(lines.size()) + "\t" + check + "\r\n";
 }
 
-std::string ScorePacket(const std::string& league, const std::string& sender, uint64_t sequence,
+BoardKey MakeBoardKey() {
+  unsigned char public_key[crypto_sign_PUBLICKEYBYTES];
+  unsigned char secret[crypto_sign_SECRETKEYBYTES];
+  if (sodium_init() < 0) return {};
+  crypto_sign_keypair(public_key, secret);
+  BoardKey key;
+  key.secret.assign(reinterpret_cast<const char*>(secret), sizeof secret);
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (const unsigned char byte : public_key) {
+    key.public_hex += kDigits[byte >> 4];
+    key.public_hex += kDigits[byte & 15];
+  }
+  return key;
+}
+
+std::string SignPacket(const std::string& lines, const BoardKey& key) {
+  unsigned char signature[crypto_sign_BYTES] = {};
+  if (sodium_init() >= 0 && key.secret.size() == crypto_sign_SECRETKEYBYTES) {
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(lines.data()),
+                         lines.size(), reinterpret_cast<const unsigned char*>(key.secret.data()));
+  }
+  std::string hex;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (const unsigned char byte : signature) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  return SealPacket(lines + "SIG\t" + hex + "\r\n");
+}
+
+std::string PacketLines(const std::string& league, const std::string& sender, uint64_t sequence,
                         const std::string& made, const std::string& board,
-                        const std::vector<LeagueDog>& dogs) {
-  std::string lines = "ZARVO-LEAGUE\t1\t" + league + "\t" + sender + "\t" +
-                      std::to_string(sequence) + "\t" + made + "\r\nBOARD\t" + board + "\r\n";
+                        const std::vector<LeagueDog>& dogs, int version) {
+  std::string lines = "ZARVO-LEAGUE\t" + std::to_string(version) + "\t" + league + "\t" + sender +
+                      "\t" + std::to_string(sequence) + "\t" + made + "\r\nBOARD\t" + board +
+                      "\r\n";
   for (const LeagueDog& dog : dogs) {
     lines += "DOG\t" + std::to_string(dog.races) + "\t" + std::to_string(dog.wins) + "\t" +
              dog.owner + "\t" + dog.dog + "\r\n";
   }
-  return SealPacket(lines);
+  return lines;
+}
+
+std::string ScorePacket(const std::string& league, const std::string& sender, uint64_t sequence,
+                        const std::string& made, const std::string& board,
+                        const std::vector<LeagueDog>& dogs, const BoardKey& key) {
+  return SignPacket(PacketLines(league, sender, sequence, made, board, dogs), key);
 }
 
 std::string LeagueConfigFile(const LeagueSetup& setup) {
   std::string text = "; the league of barking boards\r\nLeague   " + setup.league +
                      "\r\nAddress  " + setup.address + "\r\nOutbound " + setup.outbound +
                      "\r\nInbound  " + setup.inbound + "\r\n";
-  for (const auto& [address, name] : setup.members)
-    text += "Member   " + address + " " + name + "\r\n";
+  for (const LeagueMemberLine& member : setup.members) {
+    text += "Member   " + member.address + " " + member.key + " " + member.name + "\r\n";
+  }
+  for (const std::string& link : setup.links) text += "Link     " + link + "\r\n";
+  for (const std::string& line : setup.more_lines) text += line + "\r\n";
   return text;
 }
 

@@ -24,17 +24,38 @@ uint32_t Crc32(std::string_view bytes);
 // The packet's lines before its END line, then that line: the length of
 // what comes before it and its CRC-32.
 std::string SealPacket(const std::string& lines);
+
+// A board's league key as libsodium makes it: the secret that signs, and
+// the public key as a Member line carries it.
+struct BoardKey {
+  std::string secret;  // 64 bytes
+  std::string public_hex;
+};
+BoardKey MakeBoardKey();
+// The lines before the SIG line, signed with `key`, then sealed.
+std::string SignPacket(const std::string& lines, const BoardKey& key);
 // A packet as a board's door writes it; `made` in UTC, "2026-03-05T10:00:00Z".
 std::string ScorePacket(const std::string& league, const std::string& sender, uint64_t sequence,
                         const std::string& made, const std::string& board,
-                        const std::vector<LeagueDog>& dogs);
+                        const std::vector<LeagueDog>& dogs, const BoardKey& key);
+// Its lines before the SIG line, with the version `version` in the first.
+std::string PacketLines(const std::string& league, const std::string& sender, uint64_t sequence,
+                        const std::string& made, const std::string& board,
+                        const std::vector<LeagueDog>& dogs, int version = 2);
 
+struct LeagueMemberLine {
+  std::string address;
+  std::string key;  // 64 hexadecimal digits
+  std::string name;
+};
 struct LeagueSetup {
   std::string league = "DOGS";
   std::string address;
   std::string outbound;
   std::string inbound;
-  std::vector<std::pair<std::string, std::string>> members;  // address, name
+  std::vector<LeagueMemberLine> members;
+  std::vector<std::string> links;
+  std::vector<std::string> more_lines;  // "Relay yes", "Resend 7" ...
 };
 std::string LeagueConfigFile(const LeagueSetup& setup);
 

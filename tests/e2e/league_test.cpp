@@ -1,11 +1,17 @@
 // The league of boards through the real door: zarvo --league as cron runs
-// it, two boards that share nothing but a binkd link on the loopback, the
-// packets a stranger could drop into the inbound, the flow files the door
-// shares with the mailer, and the main menu's L.
+// it, two boards that share nothing but a binkd link on the loopback, three
+// through a hub, the packets a stranger could drop into the inbound, the
+// flow files the door shares with the mailer, the standings healing over
+// the days, the failures it meets, and the main menu's L.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,9 +26,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using host::BoardKey;
 using host::Caller;
 using host::Door;
 using host::LeagueDog;
+using host::LeagueMemberLine;
 using host::StartOptions;
 using host::scripts::kMenuPrompt;
 
@@ -68,7 +76,7 @@ bool AnyLineMatches(const std::vector<std::string>& lines, const std::string& pa
 std::string StandingRow(const std::string& owner, const std::string& dog, const std::string& board,
                         const std::string& races, const std::string& wins) {
   return R"( +\d+\. )" + owner + " +" + dog + " +" + board + " +" + races + " +" + wins +
-         R"( +\d+% \d\d-\d\d \d\d:\d\d *)";
+         R"( +\d+% \d{4}-\d\d-\d\d \d\d:\d\d *)";
 }
 
 // One board: its door directory with ZARVO.CFG naming it, and beside it the
@@ -89,7 +97,9 @@ struct Board {
     return inbound_directory.empty() ? mailer + "/inb" : inbound_directory;
   }
   std::string DoorPath(const std::string& file) const { return door.door_directory() + "/" + file; }
-  void JoinLeague(const std::vector<std::pair<std::string, std::string>>& members,
+  void JoinLeague(const std::vector<LeagueMemberLine>& members,
+                  const std::vector<std::string>& links = {},
+                  const std::vector<std::string>& more_lines = {},
                   const std::string& league = "DOGS") {
     host::LeagueSetup setup;
     setup.league = league;
@@ -97,7 +107,28 @@ struct Board {
     setup.outbound = outbound();
     setup.inbound = inbound();
     setup.members = members;
+    setup.links = links;
+    setup.more_lines = more_lines;
     door.WriteDoorFile("ZVLEAGUE.CFG", host::LeagueConfigFile(setup));
+  }
+  // zarvo --league-key in the door directory: what it prints, and its exit code.
+  std::pair<std::string, int> LeagueKey() const {
+    const std::string command =
+        "cd '" + door.door_directory() + "' && '" + ZARVO_BINARY + "' --league-key 2>&1";
+    FILE* run = popen(command.c_str(), "r");
+    std::string printed;
+    char chunk[512];
+    for (size_t got; run != nullptr && (got = fread(chunk, 1, sizeof chunk, run)) > 0;) {
+      printed.append(chunk, got);
+    }
+    const int status = run == nullptr ? -1 : pclose(run);
+    return {printed, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  }
+  // This board's Member line, its key made by zarvo --league-key.
+  LeagueMemberLine Member(const std::string& roster_name) const {
+    std::string key = LeagueKey().first;
+    if (!key.empty() && key.back() == '\n') key.pop_back();
+    return {address, key, roster_name};
   }
 
   Door door;
@@ -113,8 +144,9 @@ struct LeagueRun {
 };
 
 // zarvo --league in the board's door directory, with no caller, as cron
-// runs it.
-LeagueRun RunLeague(const Board& board, const std::vector<std::string>& wrapper = {}) {
+// runs it; on a frozen clock at `when` (UTC) when one is given.
+LeagueRun RunLeague(const Board& board, const std::vector<std::string>& wrapper = {},
+                    const std::string& when = "") {
   Door run(board.door.door_directory());
   StartOptions options;
   options.line = host::Line::kNone;
@@ -122,6 +154,10 @@ LeagueRun RunLeague(const Board& board, const std::vector<std::string>& wrapper 
   options.drop_argument = false;
   options.extra_arguments = {"--league"};
   options.wrapper = wrapper;
+  if (!when.empty()) {
+    options.faketime = when;
+    options.extra_environment = {"TZ=UTC"};
+  }
   run.Start(options);
   const int code = run.WaitForExit(30000);
   return {code, run.error_output};
@@ -144,8 +180,10 @@ TEST(League, TwoBoardsThroughBinkdShowOneTable) {
   const int port_b = host::FreeLoopbackPort();
   host::Binkd mailer_a(a.mailer, a.address, a.name, port_a, {{b.address, port_b, "Wo0fWo0f"}});
   host::Binkd mailer_b(b.mailer, b.address, b.name, port_b, {{a.address, port_a, "Wo0fWo0f"}});
-  a.JoinLeague({{b.address, "Board B"}});
-  b.JoinLeague({{a.address, "Board A"}});
+  // One roster on both boards, each board's own line too.
+  const std::vector<LeagueMemberLine> roster = {a.Member("Board A"), b.Member("Board B")};
+  a.JoinLeague(roster);
+  b.JoinLeague(roster);
 
   // Board A: a dog of the board's past, and Ann's, who races once now.
   a.door.WriteDoorFile("ZARVO.NAM",
@@ -220,11 +258,24 @@ TEST(League, TwoBoardsThroughBinkdShowOneTable) {
 
 // --- What a stranger drops into the inbound ---
 
-constexpr char kMade[] = "2026-03-05T10:00:00Z";
+// An hour ago, in UTC: packets the Expire days have not yet put out.
+std::string UtcText(time_t seconds) {
+  tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[32];
+  strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}
+const std::string kMade = UtcText(time(nullptr) - 3600);
 const std::vector<LeagueDog> kStrangeDogs = {{50, 40, "Sly Stranger", "Sneak"}};
+const BoardKey kKeyOfA = host::MakeBoardKey();
+const BoardKey kKeyOfC = host::MakeBoardKey();
+const BoardKey kStrangersKey = host::MakeBoardKey();
+const std::vector<LeagueMemberLine> kRosterOfB = {{"1:100/1", kKeyOfA.public_hex, "Board A"},
+                                                  {"1:100/3", kKeyOfC.public_hex, "Board C"}};
 
-std::string FromA(uint64_t sequence) {
-  return host::ScorePacket("DOGS", "1:100/1", sequence, kMade, "Board A", kStrangeDogs);
+std::string FromA(uint64_t sequence, const BoardKey& key = kKeyOfA) {
+  return host::ScorePacket("DOGS", "1:100/1", sequence, kMade, "Board A", kStrangeDogs, key);
 }
 
 struct HostileCase : host::Labelled {
@@ -261,9 +312,10 @@ TEST_P(Hostile, RefusedWithItsLineAndNothingApplied) {
     if (elsewhere.path().empty()) GTEST_SKIP() << "no directory can be made in /dev/shm";
     b.inbound_directory = elsewhere.path();
   }
-  b.JoinLeague({{"1:100/1", "Board A"}, {"1:100/3", "Board C"}});
+  b.JoinLeague(kRosterOfB);
   b.door.WriteDoorFile("ZARVO.NAM",
                        host::PlaceholderRecord() + host::PlayerRecord("Bob Beta", "Bolt", 9, 4));
+  ASSERT_EQ(b.LeagueKey().second, 0);
   // Another program's files in the inbound: never touched.
   WriteFile(b.inbound() + "/00640001.pkt", "a mail packet");
   WriteFile(b.inbound() + "/README", "hello");
@@ -289,6 +341,16 @@ TEST_P(Hostile, RefusedWithItsLineAndNothingApplied) {
   const std::string plain = b.door.DoorFile("ZARVOLEA.ASC");
   EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 3 + 2) << plain;
   EXPECT_EQ(plain.find('\x1b'), std::string::npos);
+
+  // The real member's next packet applies.
+  WriteFile(b.inbound() + "/NEXT0009.ZVL", FromA(9));
+  const LeagueRun next = RunLeague(b);
+  EXPECT_EQ(next.exit_code, 0) << next.errors;
+  EXPECT_EQ(next.errors, "");
+  EXPECT_NE(LogOf(b).find("league: applied NEXT0009.ZVL from 1:100/1 (Board A): sequence 9"),
+            std::string::npos)
+      << LogOf(b);
+  EXPECT_EQ(Names(b.inbound()), (std::vector<std::string>{"00640001.pkt", "README"}));
 }
 
 std::string OneByteChanged() {
@@ -297,15 +359,48 @@ std::string OneByteChanged() {
   return bytes;
 }
 
+// A's packet with a byte changed after it was signed, its END line made
+// right again.
+std::string ChangedAfterSigning() {
+  std::string bytes = FromA(8);
+  bytes[bytes.find("\t40\t") + 2] = '1';
+  return host::SealPacket(bytes.substr(0, bytes.rfind("END\t")));
+}
+
+std::string FromTheFuture() {
+  return FromA(static_cast<uint64_t>(time(nullptr)) + 3 * 86400);
+}
+
+std::string VersionOne() {
+  return host::SealPacket(
+      host::PacketLines("DOGS", "1:100/1", 8, kMade, "Board A", kStrangeDogs, 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Packets, Hostile,
     ::testing::Values(
-        HostileCase{{"UnknownSender"},
-                    host::ScorePacket("DOGS", "1:100/9", 8, kMade, "Board Z", kStrangeDogs),
-                    "unknown sender 1:100/9, no Member of the league"},
-        HostileCase{{"OtherLeague"},
-                    host::ScorePacket("CATS", "1:100/1", 8, kMade, "Board A", kStrangeDogs),
-                    "of the league CATS, not DOGS"},
+        HostileCase{
+            {"UnknownSender"},
+            host::ScorePacket("DOGS", "1:100/9", 8, kMade, "Board Z", kStrangeDogs, kStrangersKey),
+            "unknown sender 1:100/9, no Member of the league"},
+        HostileCase{{"ForgedByALinkedNonMember"},
+                    FromA(9999999999999999999u, kStrangersKey),
+                    R"(bad signature: not signed with the key of 1:100/1 \(Board A\))"},
+        HostileCase{{"SignedByAnotherMember"},
+                    FromA(8, kKeyOfC),
+                    R"(bad signature: not signed with the key of 1:100/1 \(Board A\))"},
+        HostileCase{{"ChangedAfterSigning"},
+                    ChangedAfterSigning(),
+                    R"(bad signature: not signed with the key of 1:100/1 \(Board A\))"},
+        HostileCase{{"VersionOne"}, VersionOne(), "unsigned"},
+        HostileCase{
+            {"FromTheFuture"},
+            FromTheFuture(),
+            R"(from the future: sequence \d+ is more than a day ahead of this board's clock)"},
+        HostileCase{
+            {"OtherLeague"},
+            host::ScorePacket("CATS", "1:100/1", 8, kMade, "Board A", kStrangeDogs, kKeyOfA),
+            "of the league CATS, not DOGS"},
         HostileCase{{"OneByteChanged"},
                     OneByteChanged(),
                     "failed check: CRC-32 [0-9A-F]{8}, the bytes give [0-9A-F]{8}"},
@@ -322,8 +417,9 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         HostileCase{
             {"EscapeSequences"},
-            host::SealPacket("ZARVO-LEAGUE\t1\tDOGS\t1:100/1\t8\t" + std::string(kMade) +
-                             "\r\nBOARD\tBoard A\x1b[2J\r\nDOG\t9\t9\tAnn\x1b[31m\tRex\r\n"),
+            host::SignPacket("ZARVO-LEAGUE\t2\tDOGS\t1:100/1\t8\t" + kMade +
+                                 "\r\nBOARD\tBoard A\x1b[2J\r\nDOG\t9\t9\tAnn\x1b[31m\tRex\r\n",
+                             kKeyOfA),
             "a name holds control bytes"},
         HostileCase{{"NoPacket"}, "MZ\x90\x00 a program", "not a score packet"}),
     host::CaseName());
@@ -334,7 +430,8 @@ INSTANTIATE_TEST_SUITE_P(
 // hold the lock applies it, the others wait for it and find nothing more.
 TEST(League, RunsAtOnceApplyAPacketOnce) {
   Board b("Board B", "1:100/2");
-  b.JoinLeague({{"1:100/1", "Board A"}});
+  b.JoinLeague(kRosterOfB);
+  ASSERT_EQ(b.LeagueKey().second, 0);
   WriteFile(b.inbound() + "/AAAA0007.ZVL", FromA(7));
   const std::vector<std::string> slow =
       host::StraceFault("openat", "delay_exit=700000", {b.inbound() + "/AAAA0007.ZVL"});
@@ -380,7 +477,10 @@ std::string Waiting(const Board& board, const std::string& member) {
 
 TEST(League, PacketsAttachedInEachMembersFlowFileOnceAtATime) {
   Board a("Board A", "1:100/1");
-  a.JoinLeague({{"1:100/2", "Board B"}, {"2:200/3", "Far Away"}, {"1:100/7.5", "A Point"}});
+  a.JoinLeague({{"1:100/2", host::MakeBoardKey().public_hex, "Board B"},
+                {"2:200/3", host::MakeBoardKey().public_hex, "Far Away"},
+                {"1:100/7.5", host::MakeBoardKey().public_hex, "A Point"}});
+  ASSERT_EQ(a.LeagueKey().second, 0);
   a.door.WriteDoorFile("ZARVO.NAM",
                        host::PlaceholderRecord() + host::PlayerRecord("Al Alpha", "Ace", 12, 7));
   // A tosser's netmail for B, its last line without an end.
@@ -397,8 +497,8 @@ TEST(League, PacketsAttachedInEachMembersFlowFileOnceAtATime) {
   EXPECT_EQ(Slurp(flow_far), FlowLine(a, "2.200.3.0", first) + "\n");
   EXPECT_EQ(Slurp(flow_point), FlowLine(a, "1.100.7.5", first) + "\n");
   const std::string packet = Slurp(a.DoorPath("ZVLEAGUE.OUT/1.100.2.0/" + first));
-  EXPECT_EQ(packet.rfind("ZARVO-LEAGUE\t1\tDOGS\t1:100/1\t", 0), 0u) << packet;
-  EXPECT_NE(packet.find("\r\nBOARD\tBoard A\r\nDOG\t12\t7\tAl Alpha\tAce\r\nEND\t"),
+  EXPECT_EQ(packet.rfind("ZARVO-LEAGUE\t2\tDOGS\t1:100/1\t", 0), 0u) << packet;
+  EXPECT_NE(packet.find("\r\nBOARD\tBoard A\r\nDOG\t12\t7\tAl Alpha\tAce\r\nSIG\t"),
             std::string::npos)
       << packet;
 
@@ -425,13 +525,29 @@ TEST(League, PacketsAttachedInEachMembersFlowFileOnceAtATime) {
             netmail + "\n" + marked + "\n" + FlowLine(a, "1.100.2.0", second) + "\n");
   EXPECT_EQ(Waiting(a, "2.200.3.0"), second);
   EXPECT_EQ(Slurp(flow_point), FlowLine(a, "1.100.7.5", first) + "\n");
-  EXPECT_NE(run.errors.find("to 1:100/7.5 (A Point) waits for the next run: " + busy + " is up"),
+  // Logged, not printed: a busy mailer is no failure for cron to mail.
+  EXPECT_EQ(run.errors, "");
+  EXPECT_NE(LogOf(a).find("to 1:100/7.5 (A Point) waits for the next run: " + busy + " is up"),
             std::string::npos)
-      << run.errors;
+      << LogOf(a);
   EXPECT_EQ(Slurp(busy), "4242\n");
+  // Two hours old, its process alive: still the mailer's.
+  WriteFile(busy, std::to_string(getpid()) + "\n");
+  const time_t two_hours_ago = time(nullptr) - 7200;
+  const utimbuf old_times{two_hours_ago, two_hours_ago};
+  ASSERT_EQ(utime(busy.c_str(), &old_times), 0);
+  ASSERT_EQ(RunLeague(a).exit_code, 0) << LogOf(a);
+  EXPECT_EQ(Slurp(flow_point), FlowLine(a, "1.100.7.5", first) + "\n");
+  EXPECT_EQ(Slurp(busy), std::to_string(getpid()) + "\n");
 
-  // The point's mailer is done: the point gets the new packet.
-  fs::remove(busy);
+  // A flag left by a killed program: its process gone, two hours old.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  WriteFile(busy, std::to_string(gone) + "\n");
+  ASSERT_EQ(utime(busy.c_str(), &old_times), 0);
+
+  // Taken over as stale: the point gets the new packet.
   ASSERT_EQ(RunLeague(a).exit_code, 0) << LogOf(a);
   marked = FlowLine(a, "1.100.7.5", first);
   marked[0] = '~';
@@ -448,7 +564,7 @@ TEST(League, PacketsAttachedInEachMembersFlowFileOnceAtATime) {
 
 TEST(League, AVisitTakesWhatWaitsAndTheMenuHasL) {
   Board b("Board B", "1:100/2");
-  b.JoinLeague({{"1:100/1", "Board A"}});
+  b.JoinLeague(kRosterOfB);
   Board without("Board B", "1:100/2");  // the same board without the league
   Door& plain = without.door;
   WriteFile(b.inbound() + "/AAAA0007.ZVL", FromA(7));
@@ -497,7 +613,8 @@ TEST(League, AVisitTakesWhatWaitsAndTheMenuHasL) {
 // ranked as ZARVOTOP ranks, fill a 24-row screen without scrolling it.
 TEST(League, TheTwentyBestOfTheLeagueOnOneScreen) {
   Board b("Board B", "1:100/2");
-  b.JoinLeague({{"1:100/1", "Board A"}});
+  b.JoinLeague(kRosterOfB);
+  ASSERT_EQ(b.LeagueKey().second, 0);
   std::string records = host::PlaceholderRecord();
   for (int dog = 1; dog <= 15; ++dog) {
     records += host::PlayerRecord("Bea " + std::to_string(dog), "B" + std::to_string(dog), 40, dog);
@@ -508,7 +625,7 @@ TEST(League, TheTwentyBestOfTheLeagueOnOneScreen) {
     dogs.push_back({40, 2 * dog, "Al " + std::to_string(dog), "A" + std::to_string(dog)});
   }
   WriteFile(b.inbound() + "/AAAA0007.ZVL",
-            host::ScorePacket("DOGS", "1:100/1", 7, kMade, "Board A", dogs));
+            host::ScorePacket("DOGS", "1:100/1", 7, kMade, "Board A", dogs, kKeyOfA));
   ASSERT_EQ(RunLeague(b).exit_code, 0) << LogOf(b);
 
   // Wins 20, 18, 16, 15, 14 (B's before A's: equal in all, this board
@@ -518,15 +635,14 @@ TEST(League, TheTwentyBestOfTheLeagueOnOneScreen) {
       "Bea 10", "Al 5", "Bea 9", "Bea 8",  "Al 4",   "Bea 7", "Bea 6",  "Al 3",   "Bea 5", "Bea 4"};
   const std::vector<std::string> plain = Lines(b.door.DoorFile("ZARVOLEA.ASC"));
   ASSERT_EQ(plain.size(), 23u) << b.door.DoorFile("ZARVOLEA.ASC");
-  EXPECT_EQ(plain[1],
-            "   # Owner           Dog          Board           Races  Wins Rate As of (UTC)");
-  EXPECT_EQ(plain[2], " " + std::string(77, '-'));
+  EXPECT_EQ(plain[1], "   # Owner          Dog          Board        Races  Wins Rate As of (UTC)");
+  EXPECT_EQ(plain[2], " " + std::string(78, '-'));
   for (size_t place = 0; place < order.size(); ++place) {
     const std::string& line = plain[place + 3];
     const std::string rank = std::to_string(place + 1) + ".";
     EXPECT_EQ(line.substr(1, 4), std::string(3 - rank.size(), ' ') + rank + " ") << line;
     EXPECT_EQ(line.substr(5, order[place].size() + 1), order[place] + " ") << line;
-    EXPECT_EQ(line.substr(34, 14), order[place][0] == 'A' ? "Board A       " : "Board B       ")
+    EXPECT_EQ(line.substr(33, 13), order[place][0] == 'A' ? "Board A      " : "Board B      ")
         << line;
     EXPECT_LE(line.size(), 79u);
   }
@@ -545,8 +661,8 @@ TEST(League, TheTwentyBestOfTheLeagueOnOneScreen) {
     std::string shown = b.door.caller.Row(row);
     std::string written = plain[static_cast<size_t>(row) - 1];
     if (row > 3 && written.find("Board B") != std::string::npos) {
-      shown = shown.substr(0, 66);
-      written = written.substr(0, 66);
+      shown = shown.substr(0, 63);
+      written = written.substr(0, 63);
     }
     EXPECT_EQ(shown.rfind(written, 0), 0u) << row << "\n" << b.door.Describe();
   }
@@ -558,7 +674,7 @@ TEST(League, TheTwentyBestOfTheLeagueOnOneScreen) {
 
 TEST(League, NothingWaitingMeansNothingDone) {
   Board b("Board B", "1:100/2");
-  b.JoinLeague({{"1:100/1", "Board A"}});
+  b.JoinLeague(kRosterOfB);
   WriteFile(b.inbound() + "/00640001.pkt", "a mail packet");
   b.door.Start();
   ASSERT_TRUE(host::ReachMenu(b.door)) << b.door.Describe();
@@ -592,6 +708,305 @@ TEST(League, ABadConfigurationStopsTheRunAndLeavesTheVisitWithout) {
   const LeagueRun off = RunLeague(b);
   EXPECT_EQ(off.exit_code, 78);
   EXPECT_EQ(off.errors, "zarvo --league: ZVLEAGUE.CFG not found: this board is in no league\n");
+}
+
+// --- Keys ---
+
+TEST(League, TheKeyIsMadeOnceAndEveryRunNeedsIt) {
+  Board a("Board A", "1:100/1");
+  a.JoinLeague(kRosterOfB);
+  const LeagueRun without = RunLeague(a);
+  EXPECT_EQ(without.exit_code, 78);
+  EXPECT_NE(without.errors.find("ZVLEAGUE.KEY not found: make this board's key with zarvo "
+                                "--league-key"),
+            std::string::npos)
+      << without.errors;
+
+  const auto [printed, code] = a.LeagueKey();
+  EXPECT_EQ(code, 0) << printed;
+  EXPECT_TRUE(std::regex_match(printed, std::regex("[0-9a-f]{64}\n"))) << printed;
+  struct stat info {};
+  ASSERT_EQ(stat(a.DoorPath("ZVLEAGUE.KEY").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  const std::string kept = a.door.DoorFile("ZVLEAGUE.KEY");
+  EXPECT_NE(kept.find(printed.substr(0, 64)), std::string::npos);
+  // Again: the same key, nothing changed.
+  EXPECT_EQ(a.LeagueKey(), std::make_pair(printed, 0));
+  EXPECT_EQ(a.door.DoorFile("ZVLEAGUE.KEY"), kept);
+
+  // This board's own Member line must carry that key.
+  std::vector<LeagueMemberLine> roster = kRosterOfB;
+  roster.push_back({a.address, kStrangersKey.public_hex, "Board A"});
+  roster.erase(roster.begin());
+  a.JoinLeague(roster);
+  const LeagueRun mismatch = RunLeague(a);
+  EXPECT_EQ(mismatch.exit_code, 78);
+  EXPECT_NE(mismatch.errors.find("the key of this board's Member line 1:100/1 is not the one in "
+                                 "ZVLEAGUE.KEY"),
+            std::string::npos)
+      << mismatch.errors;
+  roster.back() = a.Member("Board A");
+  a.JoinLeague(roster);
+  EXPECT_EQ(RunLeague(a).exit_code, 0) << LogOf(a);
+}
+
+// --- Through a hub ---
+
+// A and B each link only the hub H, which relays: A's dogs reach B and B's
+// reach A, each board under the name of its Member line, never the name its
+// own ZARVO.CFG gives it.
+TEST(League, ThreeBoardsThroughAHub) {
+  if (access(host::kBinkd, X_OK) != 0) {
+    GTEST_SKIP() << host::kBinkd << " is not installed, and only root can install it: "
+                 << "run make test as root once, or apt-get install binkd";
+  }
+  Board a("Alpha's own BBS", "1:100/1");
+  Board h("The Hub's BBS", "1:100/5");
+  Board b("Beta's own BBS", "1:100/2");
+  const int port_a = host::FreeLoopbackPort();
+  const int port_h = host::FreeLoopbackPort();
+  const int port_b = host::FreeLoopbackPort();
+  host::Binkd mailer_a(a.mailer, a.address, a.name, port_a, {{h.address, port_h, "HubA1"}});
+  host::Binkd mailer_b(b.mailer, b.address, b.name, port_b, {{h.address, port_h, "HubB2"}});
+  host::Binkd mailer_h(h.mailer, h.address, h.name, port_h,
+                       {{a.address, port_a, "HubA1"}, {b.address, port_b, "HubB2"}});
+  const std::vector<LeagueMemberLine> roster = {a.Member("Alpha Board"), h.Member("The Hub"),
+                                                b.Member("Beta Board")};
+  a.JoinLeague(roster, {h.address});
+  b.JoinLeague(roster, {h.address});
+  h.JoinLeague(roster, {}, {"Relay yes"});
+  a.door.WriteDoorFile("ZARVO.NAM",
+                       host::PlaceholderRecord() + host::PlayerRecord("Al Alpha", "Ace", 12, 7));
+  b.door.WriteDoorFile("ZARVO.NAM",
+                       host::PlaceholderRecord() + host::PlayerRecord("Bob Beta", "Bolt", 9, 4));
+  h.door.WriteDoorFile("ZARVO.NAM",
+                       host::PlaceholderRecord() + host::PlayerRecord("Hal Hub", "Hop", 5, 1));
+
+  auto run_all = [&](const std::vector<const Board*>& boards) {
+    for (const Board* board : boards) {
+      const LeagueRun run = RunLeague(*board);
+      ASSERT_EQ(run.exit_code, 0) << board->name << run.errors << LogOf(*board);
+      EXPECT_EQ(run.errors, "") << board->name;
+    }
+  };
+  auto polls = [&] {
+    for (host::Binkd* mailer : {&mailer_a, &mailer_b}) {
+      ASSERT_EQ(mailer->Poll(h.address), 0) << mailer->Log() << mailer_h.Log();
+    }
+  };
+  run_all({&a, &b, &h});
+  ASSERT_TRUE(mailer_h.Serve()) << mailer_h.Log();
+  polls();
+  // The hub applies both and relays each to the other board, and only there.
+  run_all({&h});
+  EXPECT_NE(LogOf(h).find("relayed"), std::string::npos) << LogOf(h);
+  polls();
+  run_all({&a, &b});
+
+  const std::string al_row = StandingRow("Al Alpha", "Ace", "Alpha Board", "12", "7");
+  const std::string bob_row = StandingRow("Bob Beta", "Bolt", "Beta Board", "9", "4");
+  const std::string hal_row = StandingRow("Hal Hub", "Hop", "The Hub", "5", "1");
+  for (const Board* board : {&a, &b, &h}) {
+    const std::string standings = board->door.DoorFile("ZARVOLEA.ASC");
+    for (const std::string& row : {al_row, bob_row, hal_row}) {
+      EXPECT_TRUE(AnyLineMatches(Lines(standings), row)) << board->name << "\n"
+                                                         << row << "\n"
+                                                         << standings << LogOf(*board);
+    }
+    EXPECT_EQ(standings.find("own BBS"), std::string::npos) << standings;
+    EXPECT_FALSE(fs::exists(board->DoorPath("ZVLEAGUE.BAD"))) << board->name;
+    EXPECT_TRUE(Names(board->inbound()).empty()) << board->name;
+  }
+  // A packet came to B through the hub: signed by A, carried by H.
+  EXPECT_NE(LogOf(b).find("from 1:100/1 (Alpha Board)"), std::string::npos) << LogOf(b);
+}
+
+// --- Healing over the days ---
+
+// Moves what `from`'s outbound holds for `to` into `to`'s inbound, as the
+// mailers would, and empties the flow file.
+void Carry(const Board& from, const Board& to, const std::string& flow_name) {
+  const std::string flow = from.outbound() + "/" + flow_name;
+  for (const std::string& line : Lines(Slurp(flow))) {
+    if (line.empty() || line[0] != '^') continue;
+    const fs::path file = line.substr(1);
+    fs::copy_file(file, to.inbound() + "/" + file.filename().string());
+    fs::remove(file);
+  }
+  fs::remove(flow);
+}
+
+// 10:00 UTC on the day'th day from 1 January 2027.
+std::string Day(int day) {
+  tm parts{};
+  parts.tm_year = 2027 - 1900;
+  parts.tm_mday = day;
+  parts.tm_hour = 10;
+  const time_t seconds = timegm(&parts);
+  gmtime_r(&seconds, &parts);
+  char text[32];
+  strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+  return text;
+}
+
+// Each board resends at least every Resend days, so that one that lost its
+// files has the league back within a week; a board silent for longer than
+// Expire days leaves the standings, and returns with its next packet.
+TEST(League, StandingsThatHealThemselves) {
+  Board a("Board A", "1:100/1");
+  Board b("Board B", "1:100/2");
+  const std::vector<LeagueMemberLine> roster = {a.Member("Board A"), b.Member("Board B")};
+  a.JoinLeague(roster);
+  b.JoinLeague(roster);
+  a.door.WriteDoorFile("ZARVO.NAM",
+                       host::PlaceholderRecord() + host::PlayerRecord("Al Alpha", "Ace", 12, 7));
+  b.door.WriteDoorFile("ZARVO.NAM",
+                       host::PlaceholderRecord() + host::PlayerRecord("Bob Beta", "Bolt", 9, 4));
+  auto run = [&](const Board& board, int day) {
+    const LeagueRun done = RunLeague(board, {}, Day(day));
+    EXPECT_EQ(done.exit_code, 0) << board.name << " day " << day << done.errors << LogOf(board);
+    return done.errors;
+  };
+  auto shows_bob = [&](const std::string& as_of) {
+    return AnyLineMatches(Lines(a.door.DoorFile("ZARVOLEA.ASC")),
+                          R"( +\d+\. Bob Beta +Bolt +Board B +9 +4 +44% )" + as_of + " *");
+  };
+  run(a, 1);
+  run(b, 1);
+  Carry(b, a, "00640001.flo");
+  Carry(a, b, "00640002.flo");
+  run(a, 1);
+  EXPECT_TRUE(shows_bob("2027-01-01 10:00")) << a.door.DoorFile("ZARVOLEA.ASC");
+
+  // Day 3: A's ZVLEAGUE.DAT is damaged; the run moves it aside and goes on.
+  a.door.WriteDoorFile("ZVLEAGUE.DAT", "ZARVO-LEAGUE-DATA\t1\r\nSENT\tx\r\n");
+  const std::string said = run(a, 3);
+  EXPECT_NE(said.find("ZVLEAGUE.DAT is damaged (a bad SENT line): moved aside as ZVLEAGUE.OLD"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(a.door.DoorFile("ZVLEAGUE.OLD"), "ZARVO-LEAGUE-DATA\t1\r\nSENT\tx\r\n");
+  EXPECT_FALSE(shows_bob(".*"));
+  EXPECT_EQ(run(a, 3), "");  // afresh: nothing more to say
+
+  // Day 7: B's ten best unchanged, its packet six days old: nothing goes.
+  run(b, 7);
+  EXPECT_FALSE(fs::exists(b.outbound() + "/00640001.flo"));
+  // Day 8: a week old; B sends it again, and A has B's dogs back.
+  run(b, 8);
+  Carry(b, a, "00640001.flo");
+  run(a, 8);
+  EXPECT_TRUE(shows_bob("2027-01-08 10:00")) << a.door.DoorFile("ZARVOLEA.ASC") << LogOf(a);
+
+  // Day 39: B silent for 31 days is left out, its data kept.
+  run(a, 39);
+  EXPECT_FALSE(shows_bob(".*")) << a.door.DoorFile("ZARVOLEA.ASC");
+  EXPECT_NE(a.door.DoorFile("ZVLEAGUE.DAT").find("Bob Beta"), std::string::npos);
+  // Its next packet brings it back.
+  run(b, 39);
+  Carry(b, a, "00640001.flo");
+  run(a, 39);
+  EXPECT_TRUE(shows_bob("2027-02-08 10:00")) << a.door.DoorFile("ZARVOLEA.ASC");
+}
+
+// --- Failures said as what they are ---
+
+// The door's standard error without what strace says of itself.
+std::string WithoutStrace(const std::string& errors) {
+  std::string kept;
+  for (const std::string& line : Lines(errors)) {
+    if (line.rfind("/usr/bin/strace:", 0) != 0) kept += line + "\n";
+  }
+  return kept;
+}
+
+TEST(League, AnAppliedPacketThatCannotBeRemovedIsSaid) {
+  Board b("Board B", "1:100/2");
+  b.JoinLeague(kRosterOfB);
+  ASSERT_EQ(b.LeagueKey().second, 0);
+  const std::string path = b.inbound() + "/AAAA0007.ZVL";
+  WriteFile(path, FromA(7));
+  const LeagueRun run = RunLeague(b, host::StraceFault("unlink,unlinkat", "error=EACCES", {path}));
+  EXPECT_EQ(run.exit_code, 5) << run.errors;
+  // Said once, with the path and the system's reason.
+  EXPECT_EQ(WithoutStrace(run.errors),
+            "zarvo --league: applied AAAA0007.ZVL, but it cannot be removed from the "
+            "Inbound: " +
+                path + ": Permission denied\n");
+  EXPECT_TRUE(fs::exists(path));
+}
+
+// With the inbound on another file system, a refused file is copied into
+// ZVLEAGUE.BAD/ and removed; one that cannot be removed leaves no copy, and
+// one already there is never copied again.
+TEST(League, ARefusedFileIsCopiedIntoBadOnce) {
+  OtherFileSystem elsewhere;
+  if (elsewhere.path().empty()) GTEST_SKIP() << "no directory can be made in /dev/shm";
+  Board b("Board B", "1:100/2");
+  b.inbound_directory = elsewhere.path();
+  b.JoinLeague(kRosterOfB);
+  ASSERT_EQ(b.LeagueKey().second, 0);
+  const std::string path = b.inbound() + "/HOST0001.ZVL";
+  const std::string bytes = FromA(8, kStrangersKey) + std::string(1 << 20, 'x');
+  WriteFile(path, bytes);
+  for (int round = 0; round < 3; ++round) {
+    const LeagueRun run =
+        RunLeague(b, host::StraceFault("unlink,unlinkat", "error=EACCES", {path}));
+    EXPECT_EQ(run.exit_code, 5) << run.errors;
+    EXPECT_NE(run.errors.find("refused HOST0001.ZVL: too big: more than 16384 bytes; it cannot be "
+                              "removed from the Inbound: " +
+                              path + ": Permission denied\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(Names(b.DoorPath("ZVLEAGUE.BAD")).empty());
+  }
+  // Its copy already there (as a sysop may have put it): only removed.
+  WriteFile(b.DoorPath("ZVLEAGUE.BAD/HOST0001.ZVL"), bytes);
+  const LeagueRun run = RunLeague(b);
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(Names(b.DoorPath("ZVLEAGUE.BAD")), std::vector<std::string>{"HOST0001.ZVL"});
+  EXPECT_FALSE(fs::exists(path));
+}
+
+// SIGTERM while the door holds a member's busy flag: the flag goes with it.
+TEST(League, TheBusyFlagGoesAtASignal) {
+  Board a("Board A", "1:100/1");
+  a.JoinLeague({{"1:100/2", kKeyOfC.public_hex, "Board B"}});
+  ASSERT_EQ(a.LeagueKey().second, 0);
+  const std::string flow = a.outbound() + "/00640002.flo";
+  WriteFile(flow, "");
+  const LeagueRun run = RunLeague(a, host::StraceFault("openat", "signal=TERM", {flow}));
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_TRUE(fs::exists(a.DoorPath("ZVLEAGUE.DAT")));
+  EXPECT_FALSE(fs::exists(a.outbound() + "/00640002.bsy"));
+  ASSERT_EQ(RunLeague(a).exit_code, 0) << LogOf(a);
+  EXPECT_NE(Slurp(flow).find("^"), std::string::npos);
+}
+
+// Races and wins as large as a packet may carry shorten; the time stays.
+TEST(League, BigNumbersKeepEveryRowWithinEightyColumns) {
+  Board b("Board B", "1:100/2");
+  b.JoinLeague(kRosterOfB);
+  ASSERT_EQ(b.LeagueKey().second, 0);
+  WriteFile(b.inbound() + "/AAAA0007.ZVL",
+            host::ScorePacket("DOGS", "1:100/1", 7, kMade, "Board A",
+                              {{2147483647, 2147483647, std::string(35, 'O'), "Twelve Chars"},
+                               {2147483647, 1234567, "Ann", "Rex"},
+                               {99999, 99999, "Bea", "Ruff"}},
+                              kKeyOfA));
+  ASSERT_EQ(RunLeague(b).exit_code, 0) << LogOf(b);
+  const std::vector<std::string> plain = Lines(b.door.DoorFile("ZARVOLEA.ASC"));
+  ASSERT_EQ(plain.size(), 6u);
+  const std::string time = R"(\d{4}-\d\d-\d\d \d\d:\d\d)";
+  EXPECT_TRUE(std::regex_match(
+      plain[3], std::regex(R"(  1\. O{14} Twelve Chars Board A      2147M 2147M 100% )" + time)))
+      << plain[3];
+  EXPECT_TRUE(std::regex_match(plain[4],
+                               std::regex(R"(  2\. Ann +Rex +Board A +2147M 1234K   0% )" + time)))
+      << plain[4];
+  EXPECT_TRUE(std::regex_match(plain[5],
+                               std::regex(R"(  3\. Bea +Ruff +Board A +99999 99999 100% )" + time)))
+      << plain[5];
+  for (const std::string& line : plain) EXPECT_LE(line.size(), 79u) << line;
 }
 
 }  // namespace
