@@ -569,17 +569,59 @@ std::vector<LinkQueue> LinkQueues(const LeagueConfig& config) {
   return queues;
 }
 
-// On a hub, the packets applied relayed: queued and attached to its links
-// with whatever else waits for them; `own_sent`: this board's last packet
-// too, to every link it has not reached yet.
+// What a hub passes on of the packets applied in this run: those that can
+// change a table. A packet that brings no dog into the twenty best and takes
+// none out of them changes no board's standings, so only the newest of each
+// board that has a dog among them now, or had one before the run (its dogs
+// left the table, which every board must learn), goes on.
+std::vector<Applied> WorthRelaying(const LeagueConfig& config, const LeagueData& data,
+                                   const std::vector<FtnAddress>& standing_before,
+                                   const std::vector<RankedDog>& own_best,
+                                   const std::vector<Applied>& applied, Report& report) {
+  const std::vector<FtnAddress> standing = BoardsInStandings(config, data, own_best, Now());
+  auto stands = [](const std::vector<FtnAddress>& boards, const FtnAddress& board) {
+    return std::find(boards.begin(), boards.end(), board) != boards.end();
+  };
+  std::vector<Applied> worth;
+  std::vector<FtnAddress> seen;
+  for (auto packet = applied.rbegin(); packet != applied.rend(); ++packet) {
+    const FtnAddress& signer = packet->kept.packet.sender;
+    const bool newest = !stands(seen, signer);
+    seen.push_back(signer);
+    if (newest && (stands(standing, signer) || stands(standing_before, signer))) {
+      worth.push_back(*packet);
+    } else {
+      report.Note("not relayed " + packet->name + " of " + Describe(config, signer) +
+                  (newest ? ": no dog of that board stands or stood among the twenty best"
+                          : ": a newer one of that board came with it"));
+    }
+  }
+  std::reverse(worth.begin(), worth.end());
+  return worth;
+}
+
+// The packets applied relayed on a hub, when they can change a table
+// (`standing_before`: the boards among the twenty best before they were
+// applied): queued and attached to its links with whatever else waits for
+// them; `own_sent`: this board's last packet too, to every link it has not
+// reached yet.
 void SendToLinks(const LeagueConfig& config, LeagueData* data, const std::vector<Applied>& applied,
-                 bool own_sent, Report& report) {
+                 const std::vector<FtnAddress>& standing_before,
+                 const std::vector<RankedDog>& own_best, bool own_sent, Report& report) {
   std::vector<LinkQueue> queues = LinkQueues(config);
   if (config.relay) {
-    QueueRelays(config, applied, &queues, report);
+    QueueRelays(config, WorthRelaying(config, *data, standing_before, own_best, applied, report),
+                &queues, report);
     for (LinkQueue& queue : queues) ListRelayed(&queue);
   }
   AttachToLinks(config, data, own_sent, queues, report);
+}
+
+// On a hub, the boards among the twenty best before this run applies anything.
+std::vector<FtnAddress> StandingBefore(const LeagueConfig& config, const LeagueData& data,
+                                       const std::vector<RankedDog>& own_best) {
+  if (!config.relay) return {};
+  return BoardsInStandings(config, data, own_best, Now());
 }
 
 void RewriteStandings(const LeagueConfig& config, const LeagueData& data, const std::string& board,
@@ -685,10 +727,11 @@ int RunLeagueExchange() {
   }
   LeagueData data;
   if (ReadOrRestartLeagueData(config, &data, report)) {
-    const std::vector<Applied> applied = ImportInbound(config, &data, report);
     const std::vector<RankedDog> own_best = OwnBestDogs();
+    const std::vector<FtnAddress> standing_before = StandingBefore(config, data, own_best);
+    const std::vector<Applied> applied = ImportInbound(config, &data, report);
     const bool made = MakeOwnPacket(config, key, &data, board, own_best, report);
-    SendToLinks(config, &data, applied, made, report);
+    SendToLinks(config, &data, applied, standing_before, own_best, made, report);
     RewriteStandings(config, data, board, own_best, report);
   }
   ReleaseLeagueLock(lock);
@@ -740,10 +783,12 @@ void StartLeagueForVisit(const std::string& board_name) {
     report.FileError(code, kLeagueDataFileName,
                      "nothing imported" + (problem.empty() ? std::string() : " (" + problem + ")"));
   } else {
+    const std::vector<RankedDog> own_best = OwnBestDogs();
+    const std::vector<FtnAddress> standing_before = StandingBefore(config, data, own_best);
     const std::vector<Applied> applied = ImportInbound(config, &data, report);
     if (!applied.empty()) {
-      SendToLinks(config, &data, applied, false, report);
-      RewriteStandings(config, data, board_name, OwnBestDogs(), report);
+      SendToLinks(config, &data, applied, standing_before, own_best, false, report);
+      RewriteStandings(config, data, board_name, own_best, report);
     }
   }
   ReleaseLeagueLock(lock);

@@ -13,8 +13,9 @@
 // one, none went yet, or the last is Resend days old, as the next packet in
 // ZVLEAGUE.OUT/, one copy per link, attached to each link's flow file; a
 // link whose busy flag is up, or who was added since, gets it at the next
-// run. A hub (Relay yes) forwards each packet it applies, as it came, to its
-// other links but the board that signed it.
+// run. A hub (Relay yes) forwards, as it came, each packet it applies that
+// can change a table (its board has a dog among the twenty best, or had one
+// before the run) to its other links but the board that signed it.
 #pragma once
 
 #include <string>

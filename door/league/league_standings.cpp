@@ -25,7 +25,8 @@ constexpr int64_t kDaySeconds = 86400;
 
 struct LeagueDog {
   RankedDog standing;
-  std::string board;
+  FtnAddress board;
+  std::string board_name;
   int64_t as_of;
 };
 
@@ -82,14 +83,17 @@ std::vector<RankedDog> OwnBestDogs() {
   return best;
 }
 
-std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const LeagueData& data,
-                                          const std::string& board_name,
-                                          const std::vector<RankedDog>& own_best, int64_t now,
-                                          char rule) {
+namespace {
+
+// Every dog of the league, best first: this board's and those of every
+// board heard from within Expire days.
+std::vector<LeagueDog> RankedLeagueDogs(const LeagueConfig& config, const LeagueData& data,
+                                        const std::string& board_name,
+                                        const std::vector<RankedDog>& own_best, int64_t now) {
   std::vector<LeagueDog> dogs;
   const LeagueMember* own = FindMember(config, config.address);
   for (const RankedDog& standing : own_best) {
-    dogs.push_back({standing, own != nullptr ? own->name : board_name, now});
+    dogs.push_back({standing, config.address, own != nullptr ? own->name : board_name, now});
   }
   // The members in the order the sysop lists them, so that equal dogs stand
   // in that order; a board silent for Expire days is left out.
@@ -104,7 +108,7 @@ std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const Leag
       standing.races = dog.races;
       standing.wins = dog.wins;
       standing.rate = SuccessRate(dog.races, dog.wins);
-      dogs.push_back({standing, member.name, kept->packet.made});
+      dogs.push_back({standing, member.address, member.name, kept->packet.made});
     }
   }
   // Equal dogs keep the order they were gathered in.
@@ -114,6 +118,36 @@ std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const Leag
   std::stable_sort(dogs.begin(), dogs.end(), [](const LeagueDog& a, const LeagueDog& b) {
     return RanksAbove(a.standing, b.standing);
   });
+  return dogs;
+}
+
+bool RankEqually(const RankedDog& a, const RankedDog& b) {
+  return a.wins == b.wins && a.rate == b.rate && a.races == b.races;
+}
+
+}  // namespace
+
+std::vector<FtnAddress> BoardsInStandings(const LeagueConfig& config, const LeagueData& data,
+                                          const std::vector<RankedDog>& own_best, int64_t now) {
+  const std::vector<LeagueDog> dogs = RankedLeagueDogs(config, data, "", own_best, now);
+  std::vector<FtnAddress> boards;
+  for (size_t place = 0; place < dogs.size(); ++place) {
+    if (place >= kLeagueListed &&
+        !RankEqually(dogs[place].standing, dogs[kLeagueListed - 1].standing)) {
+      break;
+    }
+    if (std::find(boards.begin(), boards.end(), dogs[place].board) == boards.end()) {
+      boards.push_back(dogs[place].board);
+    }
+  }
+  return boards;
+}
+
+std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const LeagueData& data,
+                                          const std::string& board_name,
+                                          const std::vector<RankedDog>& own_best, int64_t now,
+                                          char rule) {
+  std::vector<LeagueDog> dogs = RankedLeagueDogs(config, data, board_name, own_best, now);
   if (dogs.size() > kLeagueListed) dogs.resize(kLeagueListed);
 
   std::vector<BulletinLine> lines = {
@@ -125,7 +159,7 @@ std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const Leag
     const LeagueDog& dog = dogs[place];
     lines.push_back(Row(kBrightGreen, std::to_string(place + 1) + ".", kWhite,
                         Printable(dog.standing.owner_name), kYellow,
-                        Printable(dog.standing.dog_name), kBrightMagenta, Printable(dog.board),
+                        Printable(dog.standing.dog_name), kBrightMagenta, Printable(dog.board_name),
                         kBrightCyan, ShortNumber(dog.standing.races, kRacesWidth),
                         ShortNumber(dog.standing.wins, kWinsWidth),
                         std::to_string(dog.standing.rate) + "%", kGrey, AsOf(dog.as_of)));

@@ -34,6 +34,11 @@ std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const Leag
                                           const std::string& board_name,
                                           const std::vector<RankedDog>& own_best, int64_t now,
                                           char rule);
+// The boards with a dog among the standings' twenty best, a dog equal to the
+// twentieth in wins, rate and races counting as in; this board among them
+// when one of `own_best` is.
+std::vector<FtnAddress> BoardsInStandings(const LeagueConfig& config, const LeagueData& data,
+                                          const std::vector<RankedDog>& own_best, int64_t now);
 // Both files, each replaced whole; false with the file code and name when
 // one could not be written.
 bool WriteStandingsFiles(const LeagueConfig& config, const LeagueData& data,

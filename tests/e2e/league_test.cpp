@@ -821,6 +821,85 @@ TEST(League, ThreeBoardsThroughAHub) {
   EXPECT_NE(LogOf(b).find("from 1:100/1 (Alpha Board)"), std::string::npos) << LogOf(b);
 }
 
+// A hub passes on only what can change a table. Its own twenty dogs fill
+// the standings, the twentieth with 10 wins in 20 races; A's packet reaches
+// B through it when a dog of A's stands among the twenty best (one equal to
+// the twentieth counts as in), or stood there before it (A's dogs left the
+// table, which B must learn), and never otherwise.
+struct HubCase : host::Labelled {
+  std::vector<LeagueDog> earlier;  // A's packet applied in an earlier run; none when empty
+  std::vector<LeagueDog> dogs;     // A's packet of this run
+  bool relayed;
+};
+
+class HubRelays : public ::testing::TestWithParam<HubCase> {};
+
+TEST_P(HubRelays, WhatCanChangeATable) {
+  const HubCase& test = GetParam();
+  Board h("The Hub's BBS", "1:100/5");
+  const BoardKey key_of_b = host::MakeBoardKey();
+  h.JoinLeague({{"1:100/1", kKeyOfA.public_hex, "Board A"},
+                h.Member("The Hub"),
+                {"1:100/2", key_of_b.public_hex, "Board B"}},
+               {}, {"Relay yes"});
+  std::string players = host::PlaceholderRecord();
+  for (int wins = 10; wins < 30; ++wins) {
+    players += host::PlayerRecord("Hub Owner " + std::to_string(wins),
+                                  "Hub " + std::to_string(wins), 2 * wins, wins);
+  }
+  h.door.WriteDoorFile("ZARVO.NAM", players);
+  auto from_a = [](uint64_t sequence, const std::vector<LeagueDog>& dogs) {
+    return host::ScorePacket("DOGS", "1:100/1", sequence, kMade, "Board A", dogs, kKeyOfA);
+  };
+  // What waits for B: the bytes of each file its flow file attaches.
+  auto waiting_for_b = [&] {
+    std::vector<std::string> files;
+    for (const std::string& line : Lines(Slurp(h.outbound() + "/00640002.flo"))) {
+      if (!line.empty() && line[0] == '^') files.push_back(Slurp(line.substr(1)));
+    }
+    return files;
+  };
+  if (!test.earlier.empty()) {
+    WriteFile(h.inbound() + "/AAAA0007.ZVL", from_a(7, test.earlier));
+    const LeagueRun run = RunLeague(h);
+    ASSERT_EQ(run.exit_code, 0) << run.errors << LogOf(h);
+  }
+  const std::string packet = from_a(8, test.dogs);
+  WriteFile(h.inbound() + "/AAAA0008.ZVL", packet);
+  const LeagueRun run = RunLeague(h);
+  ASSERT_EQ(run.exit_code, 0) << run.errors << LogOf(h);
+  EXPECT_EQ(run.errors, "");
+  ASSERT_NE(LogOf(h).find("applied AAAA0008.ZVL from 1:100/1 (Board A): sequence 8"),
+            std::string::npos)
+      << LogOf(h);
+
+  const std::vector<std::string> for_b = waiting_for_b();
+  EXPECT_EQ(std::count(for_b.begin(), for_b.end(), packet), test.relayed ? 1 : 0) << LogOf(h);
+  EXPECT_EQ(LogOf(h).find("not relayed AAAA0008.ZVL of 1:100/1 (Board A): no dog of that board "
+                          "stands or stood among the twenty best") == std::string::npos,
+            test.relayed)
+      << LogOf(h);
+  // Never back to the board that signed it.
+  for (const std::string& line : Lines(Slurp(h.outbound() + "/00640001.flo"))) {
+    EXPECT_EQ(line.find("RELAYED"), std::string::npos) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packets, HubRelays,
+    ::testing::Values(HubCase{{"OutsideTheTwentyBest"}, {}, {{20, 9, "Al Alpha", "Ace"}}, false},
+                      HubCase{{"IntoTheTwentyBest"}, {}, {{20, 11, "Al Alpha", "Ace"}}, true},
+                      HubCase{{"TiedWithTheTwentieth"}, {}, {{20, 10, "Al Alpha", "Ace"}}, true},
+                      HubCase{{"FallenOutOfTheTwentyBest"},
+                              {{90, 80, "Al Alpha", "Ace"}},
+                              {{20, 9, "Al Alpha", "Ace"}},
+                              true},
+                      HubCase{{"StillOutside"},
+                              {{20, 8, "Al Alpha", "Ace"}},
+                              {{20, 9, "Al Alpha", "Ace"}},
+                              false}),
+    host::CaseName());
+
 // --- Healing over the days ---
 
 // Moves what `from`'s outbound holds for `to` into `to`'s inbound, as the
