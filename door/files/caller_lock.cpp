@@ -74,7 +74,7 @@ void HoldCallerLock() {
   lock_fd = fd;
   lock_path = path;
   presence.caller_name = visit.caller_name;
-  presence.node = visit.node_count >= 2 ? "?" : "1";
+  presence.node.assign(1, visit.node_count >= 2 ? '?' : '1');  // "?" until the node is found
   presence.place = VisitPlace::kArriving;
   platform::GetDateAndTime(&presence.start_date, &presence.start_time);
   WritePresence();

@@ -74,11 +74,15 @@ int StartNewSeason() {
       });
   if (code == kCallersInDoor) {
     const VisitPresence& first = in_door.front();
-    std::string who = first.caller_name.empty()
-                          ? std::string("a caller")
-                          : platform::Cp437ToUtf8(first.caller_name) + " (node " + first.node + ")";
-    if (in_door.size() > 1) who += " and " + std::to_string(in_door.size() - 1) + " more";
-    Say(stderr, who + (in_door.size() > 1 ? " are" : " is") +
+    const std::string who = first.caller_name.empty() ? std::string("a caller")
+                                                      : platform::Cp437ToUtf8(first.caller_name) +
+                                                            " (node " + first.node + ")";
+    char others[64] = "";
+    if (in_door.size() > 1) {
+      std::snprintf(others, sizeof others, " and %zu other caller%s are", in_door.size() - 1,
+                    in_door.size() > 2 ? "s" : "");
+    }
+    Say(stderr, who + (in_door.size() > 1 ? others : " is") +
                     " in the door now; the season goes on. Run it again when nobody is "
                     "(zarvo --who tells).");
     return common::kExitCallerInDoor;
