@@ -70,13 +70,13 @@ TEST(LeagueTimer, SystemdVerifiesTheServiceAndTheTimer) {
   for (const char* name : {"zarvo-league.service", "zarvo-league.timer"}) {
     const std::string text = Example(name);
     ASSERT_FALSE(text.empty()) << name;
-    std::ofstream(units / name, std::ios::binary) << AsTheSysopSetsItUp(text, board.door_directory());
+    std::ofstream(units / name, std::ios::binary)
+        << AsTheSysopSetsItUp(text, board.door_directory());
   }
   // The manual page the units name is not installed here: no look for it.
-  const Ran verified =
-      Shell(std::string(kSystemdAnalyze) + " verify --man=no " +
-            Quoted((units / "zarvo-league.service").string()) + " " +
-            Quoted((units / "zarvo-league.timer").string()));
+  const Ran verified = Shell(std::string(kSystemdAnalyze) + " verify --man=no " +
+                             Quoted((units / "zarvo-league.service").string()) + " " +
+                             Quoted((units / "zarvo-league.timer").string()));
   EXPECT_EQ(verified.exit_code, 0) << verified.output;
   // A setting systemd cannot parse is only a warning, which it says.
   EXPECT_EQ(verified.output, "");
