@@ -22,8 +22,9 @@ PREFIX     ?= /usr/local
 BUILD_PACKAGES = g++ cmake make pkg-config libncurses-dev libsodium-dev
 # make screenshots draws the screens with Debian's IBM VGA font through Pillow.
 SCREENSHOT_PACKAGES = $(BUILD_PACKAGES) libvterm-dev faketime python3 python3-pil fonts-pc
+# systemd for systemd-analyze, which verifies the league's timer files.
 TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev libvterm-dev faketime socat telnet strace \
-                 python3 python3-pil fonts-pc binkd nodejs node-json5
+                 python3 python3-pil fonts-pc binkd nodejs node-json5 systemd
 DEB_PACKAGES   = dpkg-dev file
 MAN_PACKAGES   = mandoc groff-base
 MAN_PAGES      = man/zarvo.6 man/zvconfig.8
@@ -46,11 +47,13 @@ demo: all
 	@tools/need-packages socat
 	demo/telnet/serve $(BUILD)/zarvo $(BUILD)/demo $(PORT) $(if $(UTF8),--utf8)
 
+# After ctest's summary, which only names the tests that skipped: why each did.
 test:
 	@tools/need-packages $(TEST_PACKAGES)
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZARVO_TESTS=ON -DZARVO_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(TEST_JOBS)
+	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(TEST_JOBS); status=$$?; \
+	  tools/test-skips $(TEST_BUILD); exit $$status
 
 bench: all
 	@tools/need-packages python3 strace

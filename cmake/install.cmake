@@ -1,7 +1,7 @@
 # What `cmake --install` (and so `make install`) puts where under the prefix,
 # and the Debian package that holds the same files under /usr: the programs in
-# games/, as Debian keeps its games, the manual pages and the changelog
-# compressed, the licence as Debian's copyright file.
+# games/, as Debian keeps its games, the manual pages, README and the
+# changelog compressed, the licence as Debian's copyright file.
 include(GNUInstallDirs)
 set(ZARVO_INSTALL_GAMESDIR games CACHE STRING "Where the programs go under the prefix")
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -11,16 +11,17 @@ if(NOT CPACK_PACKAGE_CONTACT)
   set(CPACK_PACKAGE_CONTACT "The Zarvo developers <zarvo@example.invalid>")
 endif()
 
-# The manual pages and the changelog compressed as Debian wants them: gzip at
-# its best, without the name or the time of the file inside; the changelog in
-# the form of a Debian changelog.
+# The manual pages, README and the changelog compressed as Debian wants them
+# (any document over 4 KiB): gzip at its best, without the name or the time
+# of the file inside; the changelog in the form of a Debian changelog.
 set(compressed ${CMAKE_BINARY_DIR}/doc/zarvo.6.gz ${CMAKE_BINARY_DIR}/doc/zvconfig.8.gz
-               ${CMAKE_BINARY_DIR}/doc/changelog.gz)
-foreach(page zarvo.6 zvconfig.8)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/${page}.gz
-                     COMMAND sh -c [[gzip -9 -n <"$1" >"$2"]] sh ${PROJECT_SOURCE_DIR}/man/${page}
-                             ${CMAKE_BINARY_DIR}/doc/${page}.gz
-                     DEPENDS ${PROJECT_SOURCE_DIR}/man/${page} VERBATIM)
+               ${CMAKE_BINARY_DIR}/doc/README.md.gz ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+foreach(document man/zarvo.6 man/zvconfig.8 README.md)
+  get_filename_component(name ${document} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/${name}.gz
+                     COMMAND sh -c [[gzip -9 -n <"$1" >"$2"]] sh ${PROJECT_SOURCE_DIR}/${document}
+                             ${CMAKE_BINARY_DIR}/doc/${name}.gz
+                     DEPENDS ${PROJECT_SOURCE_DIR}/${document} VERBATIM)
 endforeach()
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
                    COMMAND sh -c [[awk -v package="$1" -v maintainer="$2" -f "$3" "$4" | gzip -9 -n >"$5"]]
@@ -66,10 +67,14 @@ install(CODE "
   endif()")
 install(FILES ${CMAKE_BINARY_DIR}/doc/zarvo.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/doc/zvconfig.8.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man8)
-install(FILES README.md ${CMAKE_BINARY_DIR}/doc/changelog.gz ${CMAKE_BINARY_DIR}/doc/copyright
+install(FILES ${CMAKE_BINARY_DIR}/doc/README.md.gz ${CMAKE_BINARY_DIR}/doc/changelog.gz
+              ${CMAKE_BINARY_DIR}/doc/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# A sample ZARVO.CFG and drop files of a local visit, as `make play` uses them.
-install(FILES demo/ZARVO.CFG demo/DORINFO1.DEF demo/EXITINFO.BBS
+# A sample ZARVO.CFG and drop files of a local visit, as `make play` uses
+# them, and the league's timer: a systemd service and timer and a cron line
+# for `zarvo --league`.
+install(FILES demo/ZARVO.CFG demo/DORINFO1.DEF demo/EXITINFO.BBS timer/zarvo-league.service
+              timer/zarvo-league.timer timer/zarvo-league.cron
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # Each host's set-up files, which a sysop copies or points his BBS at (the
 # Synchronet launcher is run from there), and each host's page.

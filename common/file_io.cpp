@@ -90,6 +90,40 @@ int OpenRegular(const std::string& path, int flags, int* code, struct stat* info
   return fd.Release();
 }
 
+// Opens the file as OpenRegular does and flock()s it with `operation`, once
+// it is the file of that name: one that ChangeRecords replaced by a rename
+// while this waited for the lock is opened anew.
+int OpenLocked(const std::string& path, int flags, int operation, int* code) {
+  for (int attempt = 1;; ++attempt) {
+    struct stat held {
+    }, named{};
+    Descriptor fd(OpenRegular(path, flags, code, &held));
+    if (*code != kFileOk) return -1;
+    while (flock(fd.get(), operation) != 0 && errno == EINTR) {
+    }
+    if (attempt == kTemporaryAttempts ||
+        (stat(path.c_str(), &named) == 0 && SameFile(held, named))) {
+      return fd.Release();
+    }
+  }
+}
+
+// Up to `limit` bytes of an open file from `offset`.
+int ReadAt(int fd, off_t offset, size_t limit, std::string* bytes) {
+  bytes->clear();
+  char chunk[8192];
+  while (bytes->size() < limit) {
+    const size_t wanted = std::min(sizeof chunk, limit - bytes->size());
+    const ssize_t got = pread(fd, chunk, wanted, offset + static_cast<off_t>(bytes->size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return CodeForErrno(errno, false);
+    bytes->append(chunk, static_cast<size_t>(got));
+    // A regular file reads short only at its end.
+    if (static_cast<size_t>(got) < wanted) break;
+  }
+  return kFileOk;
+}
+
 // The permissions of a file made new: those a program's umask leaves of 0666.
 constexpr int kNewFileMode = -1;
 
@@ -131,9 +165,11 @@ int CreateTemporary(const std::string& path, int mode, std::string* temporary) {
 }
 
 // A new temporary file beside `path` holding `bytes`, written to the disk and
-// locked while it is open. -1 with the code in *code.
+// locked while it is open; with a `mode`, also given `owner`'s user and group
+// where this program may (root may, a sysop running as the file's owner
+// needs not). -1 with the code in *code.
 int WriteTemporary(const std::string& path, std::string_view bytes, int mode,
-                   std::string* temporary, int* code) {
+                   const struct stat* owner, std::string* temporary, int* code) {
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     Descriptor fd(CreateTemporary(path, mode, temporary));
     if (fd.get() < 0) {
@@ -150,7 +186,12 @@ int WriteTemporary(const std::string& path, std::string_view bytes, int mode,
     }
     // Another program's clean-up took it before it was locked.
     if (info.st_nlink == 0) continue;
-    if (mode != kNewFileMode) fchmod(fd.get(), static_cast<mode_t>(mode));
+    if (mode != kNewFileMode) {
+      if (owner != nullptr && (owner->st_uid != info.st_uid || owner->st_gid != info.st_gid)) {
+        [[maybe_unused]] const int ignored = fchown(fd.get(), owner->st_uid, owner->st_gid);
+      }
+      fchmod(fd.get(), static_cast<mode_t>(mode));
+    }
     *code = WriteAll(fd.get(), bytes, 0);
     if (*code == kFileOk && fsync(fd.get()) != 0) *code = CodeForErrno(errno, true);
     if (*code != kFileOk) {
@@ -233,10 +274,8 @@ int ReadWholeFile(const std::string& path, std::string* bytes, size_t limit) {
 int ReadRecords(const std::string& path, size_t record_size, const RecordPiece& each, long* count) {
   if (count != nullptr) *count = 0;
   int code = kFileOk;
-  Descriptor fd(OpenRegular(path, O_RDONLY, &code));
+  Descriptor fd(OpenLocked(path, O_RDONLY, LOCK_SH, &code));
   if (code != kFileOk) return code;
-  while (flock(fd.get(), LOCK_SH) != 0 && errno == EINTR) {
-  }
   constexpr size_t kPieceBytes = 64 << 10;
   const size_t per_piece = std::max<size_t>(1, kPieceBytes / record_size);
   std::string piece(per_piece * record_size, '\0');
@@ -273,11 +312,11 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
 
 int PrepareReplacement(const std::string& path, std::string_view bytes, Replacement* replacement) {
   struct stat existing {};
-  const int mode = stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
-                       ? static_cast<int>(existing.st_mode & 07777)
-                       : kNewFileMode;
+  const bool exists = stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  const int mode = exists ? static_cast<int>(existing.st_mode & 07777) : kNewFileMode;
   int code = kFileOk;
-  replacement->fd = WriteTemporary(path, bytes, mode, &replacement->temporary, &code);
+  replacement->fd = WriteTemporary(path, bytes, mode, exists ? &existing : nullptr,
+                                   &replacement->temporary, &code);
   return code;
 }
 
@@ -312,7 +351,7 @@ int CreateFileWithMode(const std::string& path, std::string_view bytes, int mode
   bool made = false;
   std::string temporary;
   int code = kFileOk;
-  Descriptor fd(WriteTemporary(path, bytes, mode, &temporary, &code));
+  Descriptor fd(WriteTemporary(path, bytes, mode, nullptr, &temporary, &code));
   if (code != kFileOk) return code;
   // A hard link never replaces a file: of two nodes, one makes the file.
   if (link(temporary.c_str(), path.c_str()) == 0) {
@@ -445,9 +484,8 @@ int AppendLine(const std::string& path, std::string_view line) {
 
 int AppendRecord(const std::string& path, std::string_view record, long* slot, size_t max_records) {
   int code = kFileOk;
-  Descriptor fd(OpenRegular(path, O_RDWR | O_CREAT, &code));
+  Descriptor fd(OpenLocked(path, O_RDWR | O_CREAT, LOCK_EX, &code));
   if (code != kFileOk) return code;
-  flock(fd.get(), LOCK_EX);
   struct stat info {};
   if (fstat(fd.get(), &info) != 0) return CodeForErrno(errno, true);
   const auto size = static_cast<long>(record.size());
@@ -463,6 +501,55 @@ int AppendRecord(const std::string& path, std::string_view record, long* slot, s
   }
   if (slot != nullptr) *slot = records;
   return kFileOk;
+}
+
+int WriteOwnRecord(const std::string& path, std::string_view record, long* slot,
+                   const std::function<bool(std::string_view)>& is_own) {
+  int code = kFileOk;
+  Descriptor fd(OpenLocked(path, O_RDWR, LOCK_EX, &code));
+  if (code != kFileOk) return code;
+  const size_t size = record.size();
+  std::string there;
+  if (*slot >= 0) {
+    code = ReadAt(fd.get(), static_cast<off_t>(*slot) * static_cast<off_t>(size), size, &there);
+    if (code != kFileOk) return code;
+  }
+  if (there.size() != size || !is_own(there)) {
+    std::string records;
+    code = ReadAt(fd.get(), 0, RecordFileLimit(size), &records);
+    if (code != kFileOk) return code;
+    const size_t whole = records.size() / size;
+    size_t found = 0;
+    while (found < whole && !is_own(std::string_view(records).substr(found * size, size))) {
+      ++found;
+    }
+    if (found == kMaxRecords) {
+      *slot = -1;
+      return kFileOk;
+    }
+    *slot = static_cast<long>(found);
+    if (found == whole) {  // at the end, over a torn record there
+      code = WriteAll(fd.get(), record, static_cast<off_t>(found * size));
+      if (code != kFileOk) TruncateTo(fd.get(), static_cast<off_t>(records.size()));
+      return code;
+    }
+  }
+  return WriteAll(fd.get(), record, static_cast<off_t>(*slot) * static_cast<off_t>(size));
+}
+
+int ChangeRecords(const std::string& path, size_t record_size, const RecordChange& change) {
+  int code = kFileOk;
+  Descriptor fd(OpenLocked(path, O_RDONLY, LOCK_EX, &code));
+  if (code != kFileOk) return code;
+  std::string records;
+  code = ReadAt(fd.get(), 0, RecordFileLimit(record_size), &records);
+  if (code != kFileOk) return code;
+  records.resize(records.size() / record_size * record_size);
+  code = change(&records);
+  if (code != kFileOk) return code;
+  // Renamed into place under the old file's lock: whoever waits for it then
+  // opens the new one.
+  return ReplaceFile(path, records);
 }
 
 int WriteRecordAt(const std::string& path, long slot, std::string_view record) {

@@ -61,7 +61,8 @@ using RecordPiece = std::function<bool(long first, std::string_view records)>;
 int ReadRecords(const std::string& path, size_t record_size, const RecordPiece& each,
                 long* count = nullptr);
 // Replaces the file through a new file renamed over it, so that a failure
-// leaves the old contents; an existing file's permissions are kept.
+// leaves the old contents; an existing file's permissions are kept, and its
+// owner and group where this program may give them.
 int ReplaceFile(const std::string& path, std::string_view bytes);
 // The same in two steps, for a writer that orders its replacements under a
 // lock of its own: PrepareReplacement writes the new file beside `path` and
@@ -113,6 +114,21 @@ int AppendRecord(const std::string& path, std::string_view record, long* slot,
                  size_t max_records = kMaxRecords);
 // Writes one record at a record number.
 int WriteRecordAt(const std::string& path, long slot, std::string_view record);
+// Writes a record of the writer's own under the exclusive lock that
+// AppendRecord takes: at *slot while the record there is his (`is_own`),
+// else where ChangeRecords has moved it (the first record that is his), else
+// at the end. *slot is where it went; -1 when it was not there and the file
+// is full, and nothing is written.
+int WriteOwnRecord(const std::string& path, std::string_view record, long* slot,
+                   const std::function<bool(std::string_view record)>& is_own);
+// Changes a file of `record_size`-byte records under the same exclusive lock:
+// `change` gets its whole records and returns kFileOk to have the bytes it
+// leaves there replace the file (through a new file renamed over it, so that
+// a failure leaves the old one), or any other code, which is returned, to
+// leave it as it is. Every reader and writer of the records above waits for
+// the lock and then finds the new file.
+using RecordChange = std::function<int(std::string* records)>;
+int ChangeRecords(const std::string& path, size_t record_size, const RecordChange& change);
 // Removes a file; a missing file is no error.
 int RemoveFile(const std::string& path);
 

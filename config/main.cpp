@@ -9,6 +9,8 @@
 #include "common/zarvo_cfg.h"
 #include "config/console_io.h"
 #include "config/menu.h"
+#include "config/players_screen.h"
+#include "config/show_settings.h"
 #include "platform/console.h"
 
 namespace {
@@ -32,41 +34,57 @@ std::string ScreenText() {
   return text;
 }
 
-constexpr char kUsage[] =
-    "Usage: zvconfig [--help | --version]\n"
+constexpr char kUsageLine[] = "usage: zvconfig [--show | --players | --help | --version]";
+
+constexpr char kHelp[] =
     "Edits ZARVO.CFG, the door's settings, in the current directory (the door\n"
     "directory), creating it with defaults when it is missing. Runs at the\n"
-    "sysop's terminal, which must be at least 80 by 25; Quit saves.\n"
+    "sysop's terminal, which must be at least 80 by 25; Quit saves, and any\n"
+    "other way out leaves ZARVO.CFG as it was.\n"
     "\n"
+    "  --show     print the eight settings, each with what the door accepts, and end\n"
+    "  --players  the players' screen: find a player, rename his dog, reset its\n"
+    "             races and wins, or remove him\n"
     "  --help     show this help and end\n"
     "  --version  show the version and end\n"
     "\n"
     "See zvconfig(8).\n";
 
-// ZVCONFIG takes no argument but --help or --version, alone. For anything
-// else it says so and ends before any file or the terminal is touched.
-void TakeArguments(int argc, char** argv) {
-  if (argc < 2) return;
+// What the program does: the editor, or the one argument it was given.
+enum class Run { kEditor, kPlayers };
+
+// ZVCONFIG takes one of its options, alone, or none. For anything else it
+// says so and ends before any file or the terminal is touched.
+Run TakeArguments(int argc, char** argv) {
+  if (argc < 2) return Run::kEditor;
   const std::string_view first = argv[1];
-  if (argc == 2 && first == "--help") {
-    std::fputs(kUsage, stdout);
+  const bool known =
+      first == "--help" || first == "--version" || first == "--show" || first == "--players";
+  if (argc > 2 || !known) {
+    std::fprintf(stderr, "zvconfig: %s argument '%s'; %s\n", known ? "unexpected" : "unknown",
+                 known ? argv[2] : argv[1], kUsageLine);
+    std::exit(common::kExitUsage);
+  }
+  if (first == "--help") {
+    std::string usage = kUsageLine;
+    usage[0] = 'U';
+    std::fputs((usage + "\n" + kHelp).c_str(), stdout);
     std::exit(0);
   }
-  if (argc == 2 && first == "--version") {
+  if (first == "--version") {
     std::puts("zvconfig " ZARVO_VERSION);
     std::exit(0);
   }
-  const bool first_known = first == "--help" || first == "--version";
-  std::fprintf(stderr, "zvconfig: %s argument '%s'; usage: zvconfig [--help | --version]\n",
-               first_known ? "unexpected" : "unknown", first_known ? argv[2] : argv[1]);
-  std::exit(common::kExitUsage);
+  if (first == "--show") std::exit(ShowSettings());
+  return Run::kPlayers;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  TakeArguments(argc, argv);
+  const Run run = TakeArguments(argc, argv);
   OpenConsole();
+  if (run == Run::kPlayers) RunPlayersScreen();
   std::string bytes;
   if (common::ReadWholeFile(common::kConfigFileName, &bytes, common::kTextFileLimit) !=
       common::kFileOk) {

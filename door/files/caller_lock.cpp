@@ -1,7 +1,8 @@
 #include "door/files/caller_lock.h"
 
+#include <unistd.h>
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "common/file_io.h"
@@ -18,21 +19,21 @@ constexpr const char* kRefusal[] = {
     "Please finish that visit first, then come back to the track.",
 };
 constexpr int kRefusalMilliseconds = 3000;
+// A sysop's tool looks at a caller's lock, or holds it while it changes his
+// record, for a moment only; a visit holds it for its whole length.
+constexpr int kLookWaitMilliseconds = 1000;
+constexpr int kRetryMilliseconds = 20;
 
 int lock_fd = -1;
 std::string lock_path;
+VisitPresence presence;
 
-// ".zarvo-lock-" and a 64-bit FNV-1a hash of the exact name: any name,
-// whatever characters it holds, makes a plain file name.
-std::string LockFileName(const std::string& caller_name) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const char byte : caller_name) {
-    hash ^= static_cast<uint8_t>(byte);
-    hash *= 1099511628211ull;
-  }
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-  return common::kLockFilePrefix + std::string(digits);
+// The visit's record in its lock file, for zarvo --who. A failure to write
+// it stops nothing: the lock still holds.
+void WritePresence() {
+  if (lock_fd < 0) return;
+  const std::string bytes = EncodeVisitPresence(presence);
+  [[maybe_unused]] const ssize_t ignored = pwrite(lock_fd, bytes.data(), bytes.size(), 0);
 }
 
 // Nothing of this visit is saved: the other visit owns the caller's records.
@@ -60,13 +61,35 @@ std::string LockFileName(const std::string& caller_name) {
 }  // namespace
 
 void HoldCallerLock() {
-  const std::string path = LockFileName(visit.caller_name);
+  const std::string path = CallerLockName(visit.caller_name);
   int fd = -1;
-  const int code = common::HoldLockFile(path, &fd);
+  int code = common::HoldLockFile(path, &fd);
+  const int64_t give_up = platform::MonotonicMs() + kLookWaitMilliseconds;
+  while (code == common::kLockViolation && platform::MonotonicMs() < give_up) {
+    platform::Delay(kRetryMilliseconds);
+    code = common::HoldLockFile(path, &fd);
+  }
   if (code == common::kLockViolation) RefuseSecondVisit();
   CheckFile(code, path);
   lock_fd = fd;
   lock_path = path;
+  presence.caller_name = visit.caller_name;
+  presence.node.assign(1, visit.node_count >= 2 ? '?' : '1');  // "?" until the node is found
+  presence.place = VisitPlace::kArriving;
+  platform::GetDateAndTime(&presence.start_date, &presence.start_time);
+  WritePresence();
+}
+
+void NoteVisitNode(const std::string& node_text) {
+  if (presence.node == node_text) return;
+  presence.node = node_text;
+  WritePresence();
+}
+
+void NoteVisitPlace(VisitPlace place) {
+  if (presence.place == place) return;
+  presence.place = place;
+  WritePresence();
 }
 
 void ReleaseCallerLock() {

@@ -3,10 +3,20 @@
 // would lose one visit's races. The lock is an flock() on a file of the door's
 // directory named after the caller, held for the whole visit; it dies with the
 // program, so a killed door leaves no lock behind.
+//
+// The lock file also tells the sysop's tools who is in the door, on which
+// node, where, and since when (visit_locks.h).
 #pragma once
+
+#include <string>
+
+#include "door/files/visit_locks.h"
 
 // Takes the caller's lock. When a visit on another node holds it, the caller
 // and the sysop are told so and the program ends without saving anything.
 void HoldCallerLock();
+// The node and the place the lock file tells, once they are known or change.
+void NoteVisitNode(const std::string& node_text);
+void NoteVisitPlace(VisitPlace place);
 // Gives the lock up and removes its file; at the end of the program.
 void ReleaseCallerLock();

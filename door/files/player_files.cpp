@@ -153,7 +153,16 @@ void SavePlayerRecord() {
   // An unchanged record is left alone: ZARVO.NAM's time then tells when a
   // dog last changed, which the score bulletin goes by.
   if (record == visit.player_record.bytes) return;
-  CheckFile(common::WriteRecordAt(kPlayerFileName, visit.player_slot, record), kPlayerFileName);
+  // The sysop's players' screen may have moved it since the visit began
+  // (removing a player before it): it is written where it now lies.
+  const std::string_view owner = OwnerNameOf(record);
+  CheckFile(
+      common::WriteOwnRecord(kPlayerFileName, record, &visit.player_slot,
+                             [&](std::string_view there) { return OwnerNameOf(there) == owner; }),
+      kPlayerFileName);
+  if (visit.player_slot < 0) {
+    LogEvent("dog not saved: " + visit.dog_name + "'s record has gone and ZARVO.NAM is full");
+  }
 }
 
 void AppendPlayerRecord() {

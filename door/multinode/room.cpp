@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "door/files/caller_lock.h"
 #include "door/multinode/node_files.h"
 #include "door/multinode/node_race.h"
 #include "door/multinode/paging.h"
@@ -124,6 +125,7 @@ void EnterRoom() {
   ClearMenuArea();
   DrawCommands();
   for (;;) {
+    NoteVisitPlace(VisitPlace::kRoom);
     const int16_t elapsed = ElapsedMinutes();
     if (TimeIsUp(elapsed, visit.minutes_left_at_entry)) ShowTimeUp();
     ResetRoomLanes();
@@ -145,6 +147,7 @@ void EnterRoom() {
         break;
       case 'R':
         if (NodeFlagSet(visit.other_node, "INROOM.ZVM")) {
+          NoteVisitPlace(VisitPlace::kNodeRace);
           RaceOtherNode();
         } else {
           SendColouredAt(kYellow, kMessageRow, 20, "There are no users in this room to race!");

@@ -113,6 +113,15 @@ std::string EncodePlayerRecord(const PlayerRecord& record) {
   return bytes;
 }
 
+void WriteDogNameOf(std::string& record, std::string_view dog_name) {
+  WriteText(record, kDogNameOffset, kDogNameWidth, dog_name);
+}
+
+void WriteLifetimeCountsOf(std::string& record, double races, double wins) {
+  WriteReal(record, kRacesOffset, races);
+  WriteReal(record, kWinsOffset, wins);
+}
+
 PlayerRecord PlaceholderPlayerRecord() {
   PlayerRecord record;
   record.owner_name = "Dummy User";

@@ -43,6 +43,10 @@ double LifetimeWinsOf(std::string_view record);
 uint16_t LifetimeWinsKeyOf(std::string_view record);
 uint16_t CountKey(double count);
 std::string EncodePlayerRecord(const PlayerRecord& record);
+// Single fields written into a record as it lies in the file; its other
+// bytes stay as they are.
+void WriteDogNameOf(std::string& record, std::string_view dog_name);
+void WriteLifetimeCountsOf(std::string& record, double races, double wins);
 PlayerRecord PlaceholderPlayerRecord();
 
 // One caller of ZARVO.LFT: name at 0, races left today at 36.

@@ -178,22 +178,23 @@ bool WithTickets(int fd, const std::function<void(Tickets&)>& use) {
 // The ten best are read under ZARVO.NAM's lock, which is let go before the
 // files are built and written to the disk; the tickets and the renaming
 // into place alone are done under the order file's lock.
-void WriteInOrder(int order, uint64_t ticket) {
+// False when a file could not be read or written (logged).
+bool WriteInOrder(int order, uint64_t ticket) {
   std::vector<RankedDog> best;
   int code = BestDogs(kPlayerFileName, kListed, &best);
   if (code != common::kFileOk) {
     LogFailure(code, kPlayerFileName);
-    return;
+    return false;
   }
   // A visit that took a later ticket meanwhile reads ZARVO.NAM after this
   // one's ticket; a change it misses was saved by a visit with a later ticket
   // still. The last of them puts in place a bulletin that holds every change:
   // this one need not be written.
   bool superseded = false;
-  if (!WithTickets(order, [&](Tickets& tickets) { superseded = tickets.taken > ticket; }) ||
-      superseded) {
-    return;
+  if (!WithTickets(order, [&](Tickets& tickets) { superseded = tickets.taken > ticket; })) {
+    return false;
   }
+  if (superseded) return true;
   const char* const names[] = {kAnsiBulletin, kPlainBulletin};
   const std::string texts[] = {RenderBulletin(Bulletin(best, glyph::kHorizontal), true),
                                RenderBulletin(Bulletin(best, '-'), false)};
@@ -207,15 +208,19 @@ void WriteInOrder(int order, uint64_t ticket) {
       if (tickets.in_place >= ticket) return;
       for (size_t index = 0; index < 2; ++index) {
         const int committed = common::CommitReplacement(names[index], &files[index]);
-        if (committed != common::kFileOk) LogFailure(committed, names[index]);
+        if (committed != common::kFileOk) {
+          LogFailure(committed, names[index]);
+          code = committed;
+        }
       }
       tickets.in_place = ticket;
     });
   }
   for (common::Replacement& file : files) common::DropReplacement(&file);
+  return code == common::kFileOk;
 }
 
-void WriteScoreBulletin() {
+bool WriteScoreBulletin() {
   int order = -1;
   int code = OpenOrderFile(&order);
   uint64_t ticket = 0;
@@ -229,9 +234,9 @@ void WriteScoreBulletin() {
   if (code != common::kFileOk) {
     LogFailure(code, kOrderFile);
     if (order >= 0) close(order);
-    return;
+    return false;
   }
-  WriteInOrder(order, ticket);
+  const bool written = WriteInOrder(order, ticket);
   Lock(order);
   Tickets tickets = ReadTickets(order);
   if (tickets.writers > 0) --tickets.writers;
@@ -241,10 +246,15 @@ void WriteScoreBulletin() {
     WriteTickets(order, tickets);
   }
   close(order);
+  return written;
 }
 
 }  // namespace
 
 void UpdateScoreBulletin() {
   if (StandingChanged() || BulletinOutOfDate()) WriteScoreBulletin();
+}
+
+bool RewriteScoreBulletin() {
+  return WriteScoreBulletin();
 }

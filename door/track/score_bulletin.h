@@ -11,3 +11,6 @@
 // are. Each is written through a new file renamed into place. A file that
 // cannot be written is logged; the visit goes on.
 void UpdateScoreBulletin();
+// Writes both files now, with the BBS name of the visit state (the sysop's
+// new season). False when one could not be written; the log says why.
+bool RewriteScoreBulletin();

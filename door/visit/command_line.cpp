@@ -33,6 +33,17 @@ bool TakeTelnet(CommandLine& command_line, LineTelnet telnet) {
   return true;
 }
 
+// One run without a visit at a time: the league's exchange, its key or a
+// sysop's command.
+bool TakeNoVisit(CommandLine& command_line, bool CommandLine::*command) {
+  const int taken = static_cast<int>(command_line.league) +
+                    static_cast<int>(command_line.league_key) + static_cast<int>(command_line.who) +
+                    static_cast<int>(command_line.new_season);
+  if (taken > 0 && !(command_line.*command)) return false;
+  command_line.*command = true;
+  return true;
+}
+
 [[noreturn]] void ShowHelp();
 [[noreturn]] void ShowVersion() {
   std::fputs("zarvo " ZARVO_VERSION "\n", stdout);
@@ -66,15 +77,14 @@ constexpr OptionEntry kOptions[] = {
        return true;
      }},
     {"--league", Usage::kNone, "exchange the league's standings with the other boards, then end",
-     [](CommandLine& command_line) {
-       command_line.league = true;
-       return true;
-     }},
+     [](CommandLine& command_line) { return TakeNoVisit(command_line, &CommandLine::league); }},
     {"--league-key", Usage::kNone, "make this board's league key once; print its public key",
-     [](CommandLine& command_line) {
-       command_line.league_key = true;
-       return true;
-     }},
+     [](CommandLine& command_line) { return TakeNoVisit(command_line, &CommandLine::league_key); }},
+    {"--who", Usage::kNone, "list who is in the door now, then end",
+     [](CommandLine& command_line) { return TakeNoVisit(command_line, &CommandLine::who); }},
+    {"--new-season", Usage::kNone,
+     "start the dogs' races and wins afresh, the old ones kept as ZARVO.Snn",
+     [](CommandLine& command_line) { return TakeNoVisit(command_line, &CommandLine::new_season); }},
     {"--help", Usage::kNone, "print this help and end", [](CommandLine&) -> bool { ShowHelp(); }},
     {"--version", Usage::kNone, "print the version and end",
      [](CommandLine&) -> bool { ShowVersion(); }},
@@ -168,8 +178,10 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   if (command_line.league_key && directory_seen) {
     UsageError("--league-key takes no drop-file directory, given", directory_argument);
   }
-  if (command_line.league && command_line.league_key) {
-    UsageError("conflicting option", "--league-key");
+  if ((command_line.who || command_line.new_season) && directory_seen) {
+    UsageError(std::string(command_line.who ? "--who" : "--new-season") +
+                   " runs in the door directory and takes no drop-file directory, given",
+               directory_argument);
   }
   return command_line;
 }

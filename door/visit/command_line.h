@@ -2,8 +2,9 @@
 //   zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote]
 //         [--stdio] [DROPDIR | DROPFILE],
 // the options before or after the directory or the drop file; or
-// zarvo --league, the league's exchange with no caller, or zarvo
-// --league-key, this board's league key.
+// zarvo --league, the league's exchange with no caller; zarvo --league-key,
+// this board's league key; or one of the sysop's commands, run in the door
+// directory: zarvo --who, zarvo --new-season.
 #pragma once
 
 #include <string>
@@ -30,12 +31,16 @@ struct CommandLine {
   bool exact_output = false;
   // No visit: the league's exchange, from cron or the BBS's event.
   bool league = false;
+  // No visit: this board's league key, made once and printed.
   bool league_key = false;
+  // No visit: who is in the door now; a new season of ZARVO.NAM.
+  bool who = false;
+  bool new_season = false;
 };
 
 // --help and --version end the program with their text on standard output;
-// an unknown option, a second directory, or --league or --league-key with a
-// directory ends
+// an unknown option, a second directory, or --league, --league-key, --who or --new-season
+// with a directory or with each other ends
 // it with one line on standard error, naming the argument before the usage,
 // and common::kExitUsage. Either way no file is touched.
 CommandLine ReadCommandLine(int argc, char** argv);

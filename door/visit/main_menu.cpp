@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "door/files/caller_lock.h"
 #include "door/files/player_files.h"
 #include "door/kennel/dog_naming.h"
 #include "door/kennel/shape_editor.h"
@@ -110,6 +111,7 @@ void Play(bool* full_redraw) {
   if (key == 'A' || key == 'a') {
     GiveStakeBack();
   } else {
+    NoteVisitPlace(VisitPlace::kRace);
     RunRace();
   }
 }
@@ -162,6 +164,7 @@ void ShowInPanel(void (*screen)(), bool* full_redraw) {
 void RunMainMenu() {
   bool full_redraw = true;
   for (;;) {
+    NoteVisitPlace(VisitPlace::kMenu);
     CheckLimits();
     if (full_redraw) {
       ResetLanes();

@@ -16,6 +16,8 @@
 #include "door/log/visit_story.h"
 #include "door/multinode/node_files.h"
 #include "door/state/visit_state.h"
+#include "door/sysop/new_season.h"
+#include "door/sysop/who_is_playing.h"
 #include "door/terminal/fossil.h"
 #include "door/terminal/output.h"
 #include "door/track/random.h"
@@ -81,6 +83,8 @@ void RunVisit(int argc, char** argv) {
   const CommandLine command_line = ReadCommandLine(argc, argv);
   if (command_line.league) std::exit(RunLeagueExchange());
   if (command_line.league_key) std::exit(RunLeagueKey());
+  if (command_line.who) std::exit(ShowWhoIsPlaying());
+  if (command_line.new_season) std::exit(StartNewSeason());
   platform::InstallHangupSignals();
   if (!platform::ConsoleOpen()) StopTerminalTooSmall();
   visit.win_limit_reached = false;
@@ -117,6 +121,7 @@ void RunVisit(int argc, char** argv) {
   visit.multi_node = visit.node_count >= 2;
   if (visit.multi_node) FindNodeAndRegister();
   SetLogNode(visit.multi_node ? visit.node_text : "1");
+  NoteVisitNode(visit.multi_node ? visit.node_text : "1");
   visit.races_left_today = visit.max_races_per_day;
   visit.entry_time = platform::GetTimeOfDay();
   visit.net_minutes = 0;

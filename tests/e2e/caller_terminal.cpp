@@ -139,26 +139,27 @@ std::string Terminal::Picture() const {
   // Each row's glyphs and looks are written into buffers of their greatest
   // length, then appended whole.
   const size_t columns = static_cast<size_t>(columns_);
-  std::string glyphs(4 * columns, ' ');
-  std::string looks(4 * columns, ' ');
+  constexpr size_t kUtf8Longest = 4;
+  std::string glyphs(kUtf8Longest * columns, ' ');
+  std::string looks(kPictureLooks * columns, ' ');
   std::string picture;
-  picture.reserve(static_cast<size_t>(rows_) * 5 * columns);
+  picture.reserve(static_cast<size_t>(rows_) * (kUtf8Longest + kPictureLooks) * columns);
   for (int row = 0; row < rows_; ++row) {
     char* glyph_end = glyphs.data();
     char* look = looks.data();
-    for (int column = 0; column < columns_; ++column, look += 4) {
+    for (int column = 0; column < columns_; ++column, look += kPictureLooks) {
       VTermScreenCell cell{};
       vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
       const char32_t glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
       glyph_end = PutUtf8(glyph, glyph_end);
-      look[0] = ColourCode(cell.bg, true);
-      look[1] = glyph == U' ' ? ' ' : ColourCode(cell.fg, false);
-      look[2] = glyph != U' ' && cell.attrs.bold ? '*' : ' ';
+      look[kBackgroundLook] = ColourCode(cell.bg, true);
+      look[kForegroundLook] = glyph == U' ' ? ' ' : ColourCode(cell.fg, false);
+      look[kBoldLook] = glyph != U' ' && cell.attrs.bold ? '*' : ' ';
       // Reverse, underline and blink, which show on a blank too.
       const int others = static_cast<int>(cell.attrs.reverse) |
                          (cell.attrs.underline != 0 ? 2 : 0) |
                          static_cast<int>(cell.attrs.blink) << 2;
-      look[3] = others == 0 ? ' ' : static_cast<char>('0' + others);
+      look[kOtherLooks] = others == 0 ? ' ' : static_cast<char>('0' + others);
     }
     picture.append(glyphs.data(), static_cast<size_t>(glyph_end - glyphs.data()));
     picture += '\n';

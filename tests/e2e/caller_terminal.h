@@ -2,6 +2,7 @@
 // page 437 glyphs, form feed clears the screen) or the sysop's terminal.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,18 @@ struct VTerm;
 struct VTermScreen;
 
 namespace host {
+
+// The looks of a cell in Terminal::Picture(): after each row of glyphs, a
+// row of looks, these bytes for every cell in this order:
+//   background  'd' the terminal's own, '0' + n the indexed colour n (0 to 15),
+//               'r' a colour given by its red, green and blue
+//   foreground  the same, or a blank where the cell is blank
+//   bold        '*' when bold, else a blank (always on a blank cell)
+//   others      '0' + 1 for reverse, + 2 underline, + 4 blink; a blank for none
+// make screenshots' renderer finds them by these names.
+enum PictureLook { kBackgroundLook, kForegroundLook, kBoldLook, kOtherLooks, kPictureLooks };
+inline constexpr std::array<std::string_view, kPictureLooks> kPictureLookNames = {
+    "background", "foreground", "bold", "others"};
 
 class Terminal {
  public:
@@ -31,9 +44,7 @@ class Terminal {
   int CursorRow() const;
   int CursorColumn() const;
   // The whole screen as the caller sees it, for comparing two screens: each
-  // row's glyphs, then each cell's background and, where it is no blank, its
-  // foreground and boldness, and its reverse, underline and blink; last the
-  // cursor.
+  // row's glyphs, then each cell's looks (kPictureLooks); last the cursor.
   std::string Picture() const;
   int rows() const { return rows_; }
 

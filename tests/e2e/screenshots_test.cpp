@@ -1,6 +1,8 @@
 // make screenshots still works: its tool plays the real programs through the
-// test host and draws every picture README shows. What they show is the
-// other tests' business; here only that each is a whole picture of a screen.
+// test host and draws every picture README shows, each a whole picture of a
+// screen. The door's clock stands still while it plays, so the title it
+// draws is the committed docs/images/title.png, pixel for pixel: a capture
+// and a renderer that read a cell differently draw another picture.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -46,6 +48,21 @@ uint32_t BigEndian(const std::string& bytes, size_t offset) {
   return value;
 }
 
+// Debian's python3 with its Pillow, as render runs: exit 0 when the two
+// pictures named show the same pixels; else 1, saying at which cell they
+// first differ.
+constexpr char kSamePixels[] = R"(/usr/bin/python3 -c '
+import sys
+from PIL import Image
+a, b = (Image.open(name).convert("RGB") for name in sys.argv[1:])
+if a.size != b.size:
+    sys.exit("sizes %s and %s" % (a.size, b.size))
+for at, (p, q) in enumerate(zip(a.getdata(), b.getdata())):
+    if p != q:
+        y, x = divmod(at, a.size[0])
+        sys.exit("first at pixel %d,%d, cell row %d column %d" % (x, y, y // 16 + 1, x // 8 + 1))
+')";
+
 TEST(Screenshots, TheToolDrawsEveryPictureOfTheReadme) {
   const std::string tools = SCREENSHOTS_DIRECTORY;
   const Ran check = Shell(tools + "/render --check");
@@ -75,6 +92,10 @@ TEST(Screenshots, TheToolDrawsEveryPictureOfTheReadme) {
     EXPECT_EQ(BigEndian(png, 20), picture.height) << picture.name;
     EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND") << picture.name;
   }
+  const Ran same = Shell(std::string(kSamePixels) + " " + (out / "title.png").string() + " " +
+                         tools + "/../../docs/images/title.png");
+  EXPECT_EQ(same.exit_code, 0) << same.output;
+
   const std::string gif = Slurp(out / "race.gif");
   ASSERT_GT(gif.size(), 13u);
   EXPECT_EQ(gif.substr(0, 6), "GIF89a");

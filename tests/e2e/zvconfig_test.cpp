@@ -396,7 +396,7 @@ TEST_P(ZvconfigArguments, AnswerAndEndBeforeTouchingAFile) {
   EXPECT_FALSE(door.sysop.Contains("Quit Config Program"));
 }
 
-const char kUsageLine[] = "usage: zvconfig [--help | --version]\n";
+const char kUsageLine[] = "usage: zvconfig [--show | --players | --help | --version]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, ZvconfigArguments,
@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{{"Help"},
                      {"--help"},
                      0,
-                     "Usage: zvconfig [--help | --version]\n"
+                     "Usage: zvconfig [--show | --players | --help | --version]\n"
                      "Edits ZARVO.CFG, the door's settings, in the current directory (the door\n",
                      "",
                      true},
@@ -423,7 +423,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--help", "now"},
                      64,
                      "",
-                     std::string("zvconfig: unexpected argument 'now'; ") + kUsageLine}),
+                     std::string("zvconfig: unexpected argument 'now'; ") + kUsageLine},
+        ArgumentCase{{"TwoOptions"},
+                     {"--players", "--show"},
+                     64,
+                     "",
+                     std::string("zvconfig: unexpected argument '--show'; ") + kUsageLine},
+        ArgumentCase{{"ShowWithoutSettings"},
+                     {"--show"},
+                     2,
+                     "",
+                     "zvconfig: ZARVO.CFG: file error 2 (file not found); zvconfig run in the "
+                     "door directory writes it with the defaults\n"}),
     host::CaseName());
 
 }  // namespace

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -94,6 +99,141 @@ TEST_F(FileIoInDirectory, AReplacedFileKeepsItsPermissions) {
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0604u);
+}
+
+// Root gives a replacement the owner of the file it replaces: a sysop who
+// runs zvconfig as root leaves the door's files the door's.
+TEST_F(FileIoInDirectory, AReplacedFileKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  const std::string path = directory_ + "ZARVO.NAM";
+  std::ofstream(path) << "old";
+  ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(common::ReplaceFile(path, "new"), common::kFileOk);
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+}
+
+// A visit's own record goes where the sysop's change has moved it; one that
+// is gone is added at the end.
+TEST_F(FileIoInDirectory, AnOwnRecordIsWrittenWhereItLiesNow) {
+  const std::string path = directory_ + "ZARVO.NAM";
+  std::ofstream(path) << "A1B1C1";
+  const auto owner_is = [](char owner) {
+    return [owner](std::string_view record) { return record[0] == owner; };
+  };
+  long slot = 2;  // where B was before A's record was taken out
+  std::ofstream(path, std::ios::trunc) << "B1C1";
+  EXPECT_EQ(common::WriteOwnRecord(path, "B2", &slot, owner_is('B')), common::kFileOk);
+  EXPECT_EQ(slot, 0);
+  EXPECT_EQ(Read("ZARVO.NAM"), "B2C1");
+  EXPECT_EQ(common::WriteOwnRecord(path, "C2", &slot, owner_is('C')), common::kFileOk);
+  EXPECT_EQ(slot, 1);
+  EXPECT_EQ(common::WriteOwnRecord(path, "C3", &slot, owner_is('C')), common::kFileOk);
+  EXPECT_EQ(Read("ZARVO.NAM"), "B2C3");
+  EXPECT_EQ(common::WriteOwnRecord(path, "D1", &slot, owner_is('D')), common::kFileOk);
+  EXPECT_EQ(slot, 2);
+  EXPECT_EQ(Read("ZARVO.NAM"), "B2C3D1");
+}
+
+// True once `pids` all wait for a lock, as /proc/locks tells ("->").
+bool AllWaitForALock(const std::vector<pid_t>& pids) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < give_up) {
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    size_t waiting = 0;
+    while (std::getline(locks, line)) {
+      for (const pid_t pid : pids) {
+        if (line.find("->") != std::string::npos &&
+            line.find(" " + std::to_string(pid) + " ") != std::string::npos) {
+          ++waiting;
+        }
+      }
+    }
+    if (waiting == pids.size()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+// A child process that runs `work` once it is told to go; what `work`
+// returns comes back through its pipe. Made before any lock is taken, so
+// that it holds none of this process's.
+struct Child {
+  explicit Child(const std::function<std::string()>& work) {
+    int told[2];
+    int said[2];
+    if (pipe(told) != 0 || pipe(said) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(told[1]);
+      close(said[0]);
+      char go = 0;
+      if (read(told[0], &go, 1) == 1) {
+        const std::string answer = work();
+        [[maybe_unused]] const ssize_t written = write(said[1], answer.data(), answer.size());
+      }
+      _exit(0);
+    }
+    close(told[0]);
+    close(said[1]);
+    go_fd = told[1];
+    answer_fd = said[0];
+  }
+  void Go() const { [[maybe_unused]] const ssize_t written = write(go_fd, "g", 1); }
+  std::string Answer() {
+    close(go_fd);
+    std::string bytes;
+    char chunk[256];
+    for (ssize_t got; (got = read(answer_fd, chunk, sizeof chunk)) > 0;) {
+      bytes.append(chunk, static_cast<size_t>(got));
+    }
+    close(answer_fd);
+    waitpid(pid, nullptr, 0);
+    return bytes;
+  }
+  pid_t pid = -1;
+  int go_fd = -1;
+  int answer_fd = -1;
+};
+
+// A reader and an appender that wait for the lock while the sysop's change
+// replaces the file both find the new file once they have it: neither reads
+// the old season nor adds a player to a file that has gone.
+TEST_F(FileIoInDirectory, ThoseWaitingForAChangedFileFindTheNewOne) {
+  if (!std::filesystem::exists("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see who waits";
+  const std::string path = directory_ + "ZARVO.NAM";
+  std::ofstream(path) << "A1B1";
+  Child reader([&] {
+    std::string seen;
+    common::ReadRecords(path, 2, [&](long, std::string_view piece) {
+      seen += piece;
+      return true;
+    });
+    return seen;
+  });
+  Child appender([&] {
+    long slot = -1;
+    common::AppendRecord(path, "D1", &slot);
+    return std::to_string(slot);
+  });
+  ASSERT_GT(reader.pid, 0);
+  ASSERT_GT(appender.pid, 0);
+  const int code = common::ChangeRecords(path, 2, [&](std::string* records) {
+    EXPECT_EQ(*records, "A1B1");
+    reader.Go();
+    appender.Go();
+    EXPECT_TRUE(AllWaitForALock({reader.pid, appender.pid}));
+    *records = "A0B0";
+    return static_cast<int>(common::kFileOk);
+  });
+  EXPECT_EQ(code, common::kFileOk);
+  const std::string seen = reader.Answer();
+  EXPECT_TRUE(seen == "A0B0" || seen == "A0B0D1") << seen;
+  EXPECT_EQ(appender.Answer(), "2");
+  EXPECT_EQ(Read("ZARVO.NAM"), "A0B0D1");
 }
 
 TEST_F(FileIoInDirectory, AnAppendedLineIsOneLine) {

@@ -1,6 +1,8 @@
 // Takes the README's pictures from the real programs, as the end-to-end tests
-// drive them: each screen as the test host's terminal reads it (its glyphs,
-// then each cell's colours; see host::Terminal::Picture), one file a screen.
+// drive them: each screen as the test host's terminal reads it, one file a
+// screen. A file's first line names the looks of a cell in their order
+// ("looks background foreground bold others", host::kPictureLookNames); then
+// come the rows of host::Terminal::Picture, glyphs and looks in turn.
 //
 //   zarvo_screenshots OUTDIR
 //
@@ -37,7 +39,10 @@ constexpr int kWinningGate = 4;
 std::string out_directory;
 
 void Save(const std::string& name, const std::string& picture) {
-  std::ofstream(out_directory + "/" + name + ".screen", std::ios::trunc) << picture;
+  std::string looks = "looks";
+  for (const std::string_view look : host::kPictureLookNames) looks += " " + std::string(look);
+  std::ofstream(out_directory + "/" + name + ".screen", std::ios::trunc) << looks << "\n"
+                                                                         << picture;
 }
 
 [[noreturn]] void Fail(const std::string& what, const Door& door) {
