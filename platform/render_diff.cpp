@@ -60,6 +60,10 @@ struct Sink {
     size += bytes.size();
     if (text != nullptr) text->append(bytes);
   }
+  void Add(uint8_t glyph) {
+    ++size;
+    if (text != nullptr) text->push_back(static_cast<char>(glyph));
+  }
 };
 
 // A cursor move or a colour change, built in place.
@@ -216,7 +220,6 @@ struct Piece {
   int first = 0;
   int last = 0;
   bool erase = false;
-  bool operator==(const Piece&) const = default;
 };
 
 struct RowChanges {
@@ -258,9 +261,9 @@ RowChanges ChangesOf(const AnsiScreen& sent, const AnsiScreen& wanted, int row) 
   return changes;
 }
 
-// The unchanged cells between the caller's cursor and `column`, when they
-// can be written again (they need no colour and stand on the caller's
-// screen as wanted) and are fewer than `shorter_than`; else 0 and false.
+// Whether the cells between the caller's cursor and `column` can be written
+// again on the way: they stand on the caller's screen as wanted, need no
+// colour, and are fewer than `shorter_than`.
 bool GapFits(const Pointer& pointer, const AnsiRow& caller, const AnsiRow& want, int row,
              int column, size_t shorter_than) {
   if (!pointer.known || pointer.wrap_pending || pointer.row != row || pointer.column > column ||
@@ -285,8 +288,7 @@ void GoTo(Pointer& pointer, const AnsiRow& caller, const AnsiRow& want, int row,
   if (move.size == 0) return;
   if (GapFits(pointer, caller, want, row, column, move.size)) {
     for (int next = pointer.column; next < column; ++next) {
-      const char glyph = static_cast<char>(want[static_cast<size_t>(next - 1)].glyph);
-      out.Add(std::string_view(&glyph, 1));
+      out.Add(want[static_cast<size_t>(next - 1)].glyph);
     }
   } else {
     out.Add(move.View());
@@ -310,8 +312,7 @@ void DrawCell(Pointer& pointer, AnsiRow& caller, const AnsiRow& want, int row, i
                            pointer.row + 1 == row && column == 1;
   if (!wraps_there) GoTo(pointer, caller, want, row, column, out);
   SetPen(pointer, cell.pen, out);
-  const char glyph = static_cast<char>(cell.glyph);
-  out.Add(std::string_view(&glyph, 1));
+  out.Add(cell.glyph);
   caller[static_cast<size_t>(column - 1)] = cell;
   Advance(pointer, row, column);
 }
@@ -415,8 +416,7 @@ void Finish(const AnsiScreen& wanted, CursorEnd end, Pointer& pointer, Sink& out
   const AnsiCell& last = row.back();
   if (!last.known) return;
   SetPen(pointer, last.pen, out);
-  const char glyph = static_cast<char>(last.glyph);
-  out.Add(std::string_view(&glyph, 1));
+  out.Add(last.glyph);
   Advance(pointer, wanted.row, kAnsiColumns);
 }
 
