@@ -115,8 +115,7 @@ constexpr int kMostRepeated = 4;
 // carriage return. Past a glyph in column 80 the terminals differ on where
 // the cursor is, so only a cursor position serves.
 Code MoveBytes(const Pointer& from, int row, int column) {
-  const Code position = CursorPosition(row, column);
-  if (!from.known || from.wrap_pending) return position;
+  if (!from.known || from.wrap_pending) return CursorPosition(row, column);
   if (from.row == row && from.column == column) return Code{};
   Code steps;
   if (column == 1 && from.column != 1) {
@@ -141,7 +140,11 @@ Code MoveBytes(const Pointer& from, int row, int column) {
   } else if (row < from.row) {
     AddRelative(steps, from.row - row, 'A');
   }
-  return steps.size < position.size ? steps : position;
+  const auto digits = [](int value) { return value >= 10 ? size_t{2} : size_t{1}; };
+  const size_t position = row == 1 && column == 1 ? 3
+                          : column == 1           ? 3 + digits(row)
+                                                  : 4 + digits(row) + digits(column);
+  return steps.size < position ? steps : CursorPosition(row, column);
 }
 
 struct PenChange {
@@ -154,7 +157,16 @@ void AddParameter(Code& parameters, int value) {
   parameters.AddNumber(value);
 }
 
+// The pen draws a cell that needs `need` as it is.
+bool PenServes(const AnsiPen& have, const AnsiPen& need) {
+  const auto serves = [](int8_t held, int8_t wanted) {
+    return wanted == kPenAny || wanted == held;
+  };
+  return serves(have.bold, need.bold) && serves(have.fg, need.fg) && serves(have.bg, need.bg);
+}
+
 PenChange ChangePen(const AnsiPen& have, const AnsiPen& need) {
+  if (PenServes(have, need)) return {Code{}, have};
   Code changes;
   AnsiPen changed = have;
   bool without_reset = true;
@@ -273,7 +285,7 @@ bool GapFits(const Pointer& pointer, const AnsiRow& caller, const AnsiRow& want,
   for (int next = pointer.column; next < column; ++next) {
     const AnsiCell& cell = want[static_cast<size_t>(next - 1)];
     if (!cell.known || !(cell == caller[static_cast<size_t>(next - 1)]) ||
-        ChangePen(pointer.pen, cell.pen).bytes.size != 0) {
+        !PenServes(pointer.pen, cell.pen)) {
       return false;
     }
   }
