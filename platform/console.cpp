@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 struct Model {
-  Cell cells[kScreenRows][kScreenColumns];
+  ConsoleCell cells[kScreenRows][kScreenColumns];
   int left = 1, top = 1, right = kScreenColumns, bottom = kScreenRows;
   int column = 1, row = 1;  // absolute
   uint8_t text = 7;
@@ -26,7 +26,7 @@ void ScrollWindow() {
                 &model.cells[row - 1][model.left - 1]);
   }
   std::fill_n(&model.cells[model.bottom - 1][model.left - 1], model.right - model.left + 1,
-              Cell{' ', Attribute()});
+              ConsoleCell{' ', Attribute()});
 }
 
 void LineFeed() {
@@ -51,7 +51,7 @@ void Put(uint8_t byte) {
       model.column = model.left;
       return;
     default:
-      model.cells[model.row - 1][model.column - 1] = Cell{byte, Attribute()};
+      model.cells[model.row - 1][model.column - 1] = ConsoleCell{byte, Attribute()};
       if (++model.column > model.right) {
         model.column = model.left;
         LineFeed();
@@ -105,19 +105,19 @@ void ConsoleLineEnd() {
 void ConsoleClear() {
   for (int row = model.top; row <= model.bottom; ++row) {
     std::fill_n(&model.cells[row - 1][model.left - 1], model.right - model.left + 1,
-                Cell{' ', Attribute()});
+                ConsoleCell{' ', Attribute()});
   }
   model.column = model.left;
   model.row = model.top;
 }
 
-Cell ConsoleCellAt(int column, int row) {
+ConsoleCell ConsoleCellAt(int column, int row) {
   return model.cells[row - 1][column - 1];
 }
 
 std::string ConsoleRowText(int row) {
   std::string text;
-  for (const Cell& cell : model.cells[row - 1]) text += static_cast<char>(cell.character);
+  for (const ConsoleCell& cell : model.cells[row - 1]) text += static_cast<char>(cell.character);
   return text;
 }
 

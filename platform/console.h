@@ -12,7 +12,7 @@ namespace platform {
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
 
-struct Cell {
+struct ConsoleCell {
   uint8_t character = ' ';
   uint8_t attribute = 0x07;  // background (0 to 7) times 16 plus text colour (0 to 15)
 };
@@ -33,8 +33,8 @@ void ConsoleBackground(int colour);
 void ConsoleWrite(std::string_view bytes);
 void ConsoleLineEnd();
 void ConsoleClear();
-Cell ConsoleCellAt(int column, int row);  // absolute, counted from 1
-std::string ConsoleRowText(int row);      // the row's bytes, absolute
+ConsoleCell ConsoleCellAt(int column, int row);  // absolute, counted from 1
+std::string ConsoleRowText(int row);             // the row's bytes, absolute
 int ConsoleCursorColumnAbsolute();
 int ConsoleCursorRowAbsolute();
 

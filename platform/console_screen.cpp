@@ -36,7 +36,7 @@ struct Terminal {
   bool sixteen_colours = false;
   bool colour = false;
   bool cursor_visible = true;
-  Cell shown[kScreenRows][kScreenColumns];
+  ConsoleCell shown[kScreenRows][kScreenColumns];
   bool shown_valid = false;
   std::deque<uint8_t> keys;
   std::string refusal;
@@ -190,7 +190,7 @@ attr_t CellAttributes(uint8_t attribute, short* pair) {
   return text >= 8 ? A_BOLD : A_NORMAL;
 }
 
-void DrawCell(int row, int column, const Cell& cell) {
+void DrawCell(int row, int column, const ConsoleCell& cell) {
   short pair = 0;
   const attr_t attributes = CellAttributes(cell.attribute, &pair);
   wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), 0};
@@ -282,8 +282,8 @@ void ConsoleRender() {
   if (terminal.screen == nullptr || terminal.lost) return;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell cell = ConsoleCellAt(column, row);
-      Cell& shown = terminal.shown[row - 1][column - 1];
+      const ConsoleCell cell = ConsoleCellAt(column, row);
+      ConsoleCell& shown = terminal.shown[row - 1][column - 1];
       if (terminal.shown_valid && shown.character == cell.character &&
           shown.attribute == cell.attribute) {
         continue;

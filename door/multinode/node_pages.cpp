@@ -36,7 +36,7 @@ struct Page {
 
 // What the message line held before a page went over it.
 struct SavedLine {
-  std::array<platform::Cell, kMessageWidth> cells{};
+  std::array<platform::ConsoleCell, kMessageWidth> cells{};
   int row = 1;
   int column = 1;
   ColourInUse colour;
@@ -79,7 +79,7 @@ bool TakePage(Page* page) {
   return !page->caller_name.empty();
 }
 
-Colour ColourOfCell(const platform::Cell& cell) {
+Colour ColourOfCell(const platform::ConsoleCell& cell) {
   for (int colour = 0; colour < kColourCount; ++colour) {
     if (LocalColour(static_cast<Colour>(colour)) == (cell.attribute & 0x0f)) {
       return static_cast<Colour>(colour);

@@ -1,5 +1,6 @@
-// Where things stand on the caller's 80 by 25 screen, in rows and columns
-// counted from 1.
+// Where things stand on the door's screen, 80 columns by 24 rows, the same
+// on the caller's terminal and on the sysop's console (whose row 25 is the
+// status line), in rows and columns counted from 1.
 #pragma once
 
 // Rows 1 to 14: the track or the room, and the screens drawn over them.

@@ -42,7 +42,8 @@ std::string DogCalled(int lane) {
 }
 
 // A dog that moved is drawn with one cursor move: spaces over the columns
-// it left, then its shape. A dog that did not move is left as it stands.
+// it left, then its shape, three columns at least, as a dog takes (a shape
+// in ZARVO.NAM may be shorter). A dog that did not move is left as it stands.
 void DrawMove(int lane, int from, int to) {
   if (to == from) return;
   std::string text = std::string(static_cast<size_t>(to - from), ' ') + ShapeInLane(lane);

@@ -76,6 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"RelativeMovesWhereShorter",
                    {"\x1b[9;10Hab", "\x1b[5;12Hc", "\x1b[5;30Hd", "\x1b[5;9He"},
                    "\x1b[9;10Hab\x1b[4Ac\x1b[17Cd\x1b[22De"},
+        // The door draws the lower row first and ends on the upper one.
+        ScriptCase{"RowsInTheOrderThatCostsLeast",
+                   {"\x1b[12;1H", "\x1b[12;5HB\x1b[4;5HA"},
+                   "\x1b[12H\x1b[4CB\b\x1b[8AA"},
+        ScriptCase{"RunsInTheOrderThatCostsLeast",
+                   {"\x1b[5;60H", "\x1b[5;61Hy\x1b[5;10Hx"},
+                   "\x1b[5;60H y\x1b[52Dx"},
         ScriptCase{"LineFeedsFromColumn1",
                    {"\x1b[3;10Hab\x1b[5;1H", "\x1b[6;1Hc"},
                    "\x1b[3;10Hab\r\n\n\nc"},

@@ -1,0 +1,571 @@
+#include "platform/render_diff.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <numeric>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The caller's cursor and colours as the bytes so far leave them.
+struct Pointer {
+  bool known = false;
+  bool wrap_pending = false;
+  int row = 0;  // 0 while unknown
+  int column = 0;
+  AnsiPen pen;
+  bool operator==(const Pointer&) const = default;
+};
+
+Pointer PointerOf(const AnsiScreen& screen) {
+  Pointer pointer;
+  pointer.pen = screen.pen;
+  if (screen.cursor_known) {
+    pointer.known = true;
+    pointer.wrap_pending = screen.wrap_pending;
+    pointer.row = screen.row;
+    pointer.column = screen.column;
+  }
+  return pointer;
+}
+
+void PlaceAt(Pointer& pointer, int row, int column) {
+  pointer.known = true;
+  pointer.wrap_pending = false;
+  pointer.row = row;
+  pointer.column = column;
+}
+
+// After a glyph at `column` of `row`.
+void Advance(Pointer& pointer, int row, int column) {
+  PlaceAt(pointer, row, column);
+  if (column == kAnsiColumns) {
+    pointer.wrap_pending = true;
+  } else {
+    ++pointer.column;
+  }
+}
+
+// Where the bytes go: counted only while the orders are tried, written
+// once one is chosen.
+struct Sink {
+  std::string* text = nullptr;
+  size_t size = 0;
+  void Add(std::string_view bytes) {
+    size += bytes.size();
+    if (text != nullptr) text->append(bytes);
+  }
+  void Add(uint8_t glyph) {
+    ++size;
+    if (text != nullptr) text->push_back(static_cast<char>(glyph));
+  }
+};
+
+// A cursor move or a colour change, built in place.
+struct Code {
+  std::array<char, 16> bytes{};
+  size_t size = 0;
+  void Add(char byte) { bytes[size++] = byte; }
+  void Add(std::string_view text) {
+    for (char byte : text) Add(byte);
+  }
+  void AddNumber(int value) {
+    if (value >= 10) AddNumber(value / 10);
+    Add(static_cast<char>('0' + value % 10));
+  }
+  void Repeat(char byte, int count) {
+    for (int index = 0; index < count; ++index) Add(byte);
+  }
+  std::string_view View() const { return {bytes.data(), size}; }
+};
+
+// ---- The shortest forms ----
+
+Code CursorPosition(int row, int column) {
+  Code code;
+  code.Add("\x1b[");
+  if (row != 1 || column != 1) code.AddNumber(row);
+  if (column != 1) {
+    code.Add(';');
+    code.AddNumber(column);
+  }
+  code.Add('H');
+  return code;
+}
+
+// A relative cursor move: ESC[nA up, B down, C right, D left; n left out
+// for one.
+void AddRelative(Code& code, int count, char direction) {
+  code.Add("\x1b[");
+  if (count != 1) code.AddNumber(count);
+  code.Add(direction);
+}
+
+// Up to four backspaces or line feeds are shorter than their ESC[nD or ESC[nB.
+constexpr int kMostRepeated = 4;
+
+// From the caller's cursor to a cell: a cursor position, or a carriage
+// return, backspaces, line feeds and relative moves. Some hosts make every
+// line feed a CR LF, so a line feed goes out only to column 1, after the
+// carriage return. Past a glyph in column 80 the terminals differ on where
+// the cursor is, so only a cursor position serves.
+Code MoveBytes(const Pointer& from, int row, int column) {
+  if (!from.known || from.wrap_pending) return CursorPosition(row, column);
+  if (from.row == row && from.column == column) return Code{};
+  Code steps;
+  if (column == 1 && from.column != 1) {
+    steps.Add('\r');
+  } else if (column < from.column) {
+    const int left = from.column - column;
+    if (left <= kMostRepeated) {
+      steps.Repeat('\b', left);
+    } else {
+      AddRelative(steps, left, 'D');
+    }
+  } else if (column > from.column) {
+    AddRelative(steps, column - from.column, 'C');
+  }
+  if (row > from.row) {
+    const int down = row - from.row;
+    if (column == 1 && down <= kMostRepeated) {
+      steps.Repeat('\n', down);
+    } else {
+      AddRelative(steps, down, 'B');
+    }
+  } else if (row < from.row) {
+    AddRelative(steps, from.row - row, 'A');
+  }
+  const auto digits = [](int value) { return value >= 10 ? size_t{2} : size_t{1}; };
+  const size_t position = row == 1 && column == 1 ? 3
+                          : column == 1           ? 3 + digits(row)
+                                                  : 4 + digits(row) + digits(column);
+  return steps.size < position ? steps : CursorPosition(row, column);
+}
+
+struct PenChange {
+  Code bytes;
+  AnsiPen after;
+};
+
+void AddParameter(Code& parameters, int value) {
+  if (parameters.size > 0) parameters.Add(';');
+  parameters.AddNumber(value);
+}
+
+// The pen draws a cell that needs `need` as it is.
+bool PenServes(const AnsiPen& have, const AnsiPen& need) {
+  const auto serves = [](int8_t held, int8_t wanted) {
+    return wanted == kPenAny || wanted == held;
+  };
+  return serves(have.bold, need.bold) && serves(have.fg, need.fg) && serves(have.bg, need.bg);
+}
+
+PenChange ChangePen(const AnsiPen& have, const AnsiPen& need) {
+  if (PenServes(have, need)) return {Code{}, have};
+  Code changes;
+  AnsiPen changed = have;
+  bool without_reset = true;
+  if (need.bold != kPenAny && need.bold != have.bold) {
+    if (need.bold == 1) {
+      AddParameter(changes, 1);
+      changed.bold = 1;
+    } else {
+      without_reset = false;  // bold goes off only with a reset
+    }
+  }
+  if (need.bg != kPenAny && need.bg != have.bg) {
+    if (need.bg == kPenDefault) {
+      without_reset = false;  // the terminal's own colours come back with a reset only
+    } else {
+      AddParameter(changes, 40 + need.bg);
+      changed.bg = need.bg;
+    }
+  }
+  if (need.fg != kPenAny && need.fg != have.fg) {
+    if (need.fg == kPenDefault) {
+      without_reset = false;
+    } else {
+      AddParameter(changes, 30 + need.fg);
+      changed.fg = need.fg;
+    }
+  }
+  if (without_reset && changes.size == 0) return {Code{}, have};
+  Code reset;
+  reset.Add('0');
+  AnsiPen from_reset = {0, kPenDefault, kPenDefault};
+  if (need.bold == 1) {
+    AddParameter(reset, 1);
+    from_reset.bold = 1;
+  }
+  if (need.bg != kPenAny && need.bg != kPenDefault) {
+    AddParameter(reset, 40 + need.bg);
+    from_reset.bg = need.bg;
+  }
+  if (need.fg != kPenAny && need.fg != kPenDefault) {
+    AddParameter(reset, 30 + need.fg);
+    from_reset.fg = need.fg;
+  }
+  const bool changes_serve = without_reset && changes.size <= reset.size;
+  PenChange change{Code{}, changes_serve ? changed : from_reset};
+  change.bytes.Add("\x1b[");
+  change.bytes.Add((changes_serve ? changes : reset).View());
+  change.bytes.Add('m');
+  return change;
+}
+
+void SetPen(Pointer& pointer, const AnsiPen& need, Sink& out) {
+  const PenChange change = ChangePen(pointer.pen, need);
+  out.Add(change.bytes.View());
+  pointer.pen = change.after;
+}
+
+// ---- One row ----
+
+// A run of changed cells drawn from `first` to `last`, or the row erased
+// from `first` to its end.
+struct Piece {
+  int first = 0;
+  int last = 0;
+  bool erase = false;
+};
+
+struct RowChanges {
+  int row = 0;
+  std::vector<Piece> runs;
+  int erase_from = 0;  // 0: the row does not end in changed blanks of one background
+};
+
+bool Changed(const AnsiCell& want, const AnsiCell& sent) {
+  return want.known && !(want == sent);
+}
+
+RowChanges ChangesOf(const AnsiScreen& sent, const AnsiScreen& wanted, int row) {
+  const AnsiRow& have = sent.rows[static_cast<size_t>(row - 1)];
+  const AnsiRow& want = wanted.rows[static_cast<size_t>(row - 1)];
+  RowChanges changes;
+  changes.row = row;
+  for (int column = 1; column <= kAnsiColumns; ++column) {
+    const size_t index = static_cast<size_t>(column - 1);
+    if (!Changed(want[index], have[index])) continue;
+    if (!changes.runs.empty() && changes.runs.back().last == column - 1) {
+      changes.runs.back().last = column;
+    } else {
+      changes.runs.push_back({column, column, false});
+    }
+  }
+  // The first changed cell from which the row is blank in one background.
+  int blank_from = kAnsiColumns + 1;
+  const AnsiCell& end = want.back();
+  if (end.known && end.glyph == ' ') {
+    while (blank_from > 1 && want[static_cast<size_t>(blank_from - 2)] == end) --blank_from;
+  }
+  for (const Piece& run : changes.runs) {
+    if (run.last >= blank_from) {
+      changes.erase_from = std::max(run.first, blank_from);
+      break;
+    }
+  }
+  return changes;
+}
+
+// Whether the cells between the caller's cursor and `column` can be written
+// again on the way: they stand on the caller's screen as wanted, need no
+// colour, and are fewer than `shorter_than`.
+bool GapFits(const Pointer& pointer, const AnsiRow& caller, const AnsiRow& want, int row,
+             int column, size_t shorter_than) {
+  if (!pointer.known || pointer.wrap_pending || pointer.row != row || pointer.column > column ||
+      static_cast<size_t>(column - pointer.column) >= shorter_than) {
+    return false;
+  }
+  for (int next = pointer.column; next < column; ++next) {
+    const AnsiCell& cell = want[static_cast<size_t>(next - 1)];
+    if (!cell.known || !(cell == caller[static_cast<size_t>(next - 1)]) ||
+        !PenServes(pointer.pen, cell.pen)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// To a cell the shortest way: a cursor move, or the cells on the way
+// written again.
+void GoTo(Pointer& pointer, const AnsiRow& caller, const AnsiRow& want, int row, int column,
+          Sink& out) {
+  const Code move = MoveBytes(pointer, row, column);
+  if (move.size == 0) return;
+  if (GapFits(pointer, caller, want, row, column, move.size)) {
+    for (int next = pointer.column; next < column; ++next) {
+      out.Add(want[static_cast<size_t>(next - 1)].glyph);
+    }
+  } else {
+    out.Add(move.View());
+  }
+  PlaceAt(pointer, row, column);
+}
+
+void DrawCell(Pointer& pointer, AnsiRow& caller, const AnsiRow& want, int row, int column,
+              Sink& out) {
+  const AnsiCell& cell = want[static_cast<size_t>(column - 1)];
+  if (row == kAnsiRows && column == kAnsiColumns && cell.glyph == ' ') {
+    // A glyph in the last cell would scroll some terminals: erase it instead.
+    out.Add(MoveBytes(pointer, row, column).View());
+    PlaceAt(pointer, row, column);
+    SetPen(pointer, cell.pen, out);
+    out.Add("\x1b[K");
+    caller.back() = cell;
+    return;
+  }
+  const bool wraps_there = pointer.known && pointer.wrap_pending && pointer.row < kAnsiRows &&
+                           pointer.row + 1 == row && column == 1;
+  if (!wraps_there) GoTo(pointer, caller, want, row, column, out);
+  SetPen(pointer, cell.pen, out);
+  out.Add(cell.glyph);
+  caller[static_cast<size_t>(column - 1)] = cell;
+  Advance(pointer, row, column);
+}
+
+void DrawRow(const AnsiScreen& sent, const AnsiScreen& wanted, int row,
+             const std::vector<Piece>& order, Pointer& pointer, Sink& out) {
+  AnsiRow caller = sent.rows[static_cast<size_t>(row - 1)];
+  const AnsiRow& want = wanted.rows[static_cast<size_t>(row - 1)];
+  for (const Piece& piece : order) {
+    if (!piece.erase) {
+      for (int column = piece.first; column <= piece.last; ++column) {
+        DrawCell(pointer, caller, want, row, column, out);
+      }
+      continue;
+    }
+    const AnsiCell& blank = want[static_cast<size_t>(piece.first - 1)];
+    GoTo(pointer, caller, want, row, piece.first, out);
+    SetPen(pointer, AnsiPen{kPenAny, kPenAny, blank.pen.bg}, out);
+    out.Add("\x1b[K");
+    std::fill(caller.begin() + (piece.first - 1), caller.end(), blank);
+  }
+}
+
+// A way to draw a row from one cursor and colours: its bytes, where it
+// leaves them, and the order of its pieces.
+struct RowOption {
+  size_t cost = 0;
+  Pointer exit;
+  int row = 0;
+  std::vector<Piece> order;
+};
+
+// The cheapest way to draw the row for each place it can end in, over the
+// orders of its pieces: drawn all, or its blank end erased.
+std::vector<RowOption> RowOptions(const AnsiScreen& sent, const AnsiScreen& wanted,
+                                  const RowChanges& changes, const Pointer& entry, int most_runs) {
+  std::vector<std::vector<Piece>> variants = {changes.runs};
+  if (changes.erase_from != 0) {
+    std::vector<Piece> erased;
+    for (Piece run : changes.runs) {
+      if (run.first >= changes.erase_from) break;
+      run.last = std::min(run.last, changes.erase_from - 1);
+      erased.push_back(run);
+    }
+    erased.push_back({changes.erase_from, kAnsiColumns, true});
+    variants.push_back(std::move(erased));
+  }
+  std::vector<RowOption> options;
+  std::vector<Piece> order;
+  const auto try_order = [&] {
+    Pointer pointer = entry;
+    Sink counted;
+    DrawRow(sent, wanted, changes.row, order, pointer, counted);
+    for (RowOption& held : options) {
+      if (held.exit == pointer) {
+        if (counted.size < held.cost) held = {counted.size, pointer, changes.row, order};
+        return;
+      }
+    }
+    options.push_back({counted.size, pointer, changes.row, order});
+  };
+  for (const std::vector<Piece>& pieces : variants) {
+    if (static_cast<int>(pieces.size()) > most_runs) {
+      order = pieces;
+      try_order();
+      std::reverse(order.begin(), order.end());
+      try_order();
+      continue;
+    }
+    std::vector<int> indices(pieces.size());
+    std::iota(indices.begin(), indices.end(), 0);
+    do {
+      order.clear();
+      for (int index : indices) order.push_back(pieces[static_cast<size_t>(index)]);
+      try_order();
+    } while (std::next_permutation(indices.begin(), indices.end()));
+  }
+  return options;
+}
+
+// ---- The end ----
+
+void Finish(const AnsiScreen& wanted, CursorEnd end, Pointer& pointer, Sink& out) {
+  if (end == CursorEnd::kAnywhere) return;
+  if (end == CursorEnd::kBottomLeft) {
+    out.Add(MoveBytes(pointer, kAnsiRows, 1).View());
+    PlaceAt(pointer, kAnsiRows, 1);
+    return;
+  }
+  if (!wanted.cursor_known) return;
+  // Every cell the wanted screen knows now stands on the caller's.
+  const AnsiRow& row = wanted.rows[static_cast<size_t>(wanted.row - 1)];
+  if (!wanted.wrap_pending) {
+    GoTo(pointer, row, row, wanted.row, wanted.column, out);
+    return;
+  }
+  // A cursor waiting past column 80 is put there by writing that cell again.
+  if (pointer.known && pointer.wrap_pending && pointer.row == wanted.row) return;
+  out.Add(MoveBytes(pointer, wanted.row, kAnsiColumns).View());
+  PlaceAt(pointer, wanted.row, kAnsiColumns);
+  const AnsiCell& last = row.back();
+  if (!last.known) return;
+  SetPen(pointer, last.pen, out);
+  out.Add(last.glyph);
+  Advance(pointer, wanted.row, kAnsiColumns);
+}
+
+size_t FinishCost(const AnsiScreen& wanted, CursorEnd end, Pointer pointer) {
+  Sink counted;
+  Finish(wanted, end, pointer, counted);
+  return counted.size;
+}
+
+// ---- The order of the rows ----
+
+// The cursor and colours as one number, to look up the row options met before.
+uint64_t KeyOf(size_t row_index, const Pointer& pointer) {
+  const auto part = [](int8_t value) { return static_cast<uint64_t>(value + 2); };
+  return static_cast<uint64_t>(row_index) << 40 | static_cast<uint64_t>(pointer.known) << 39 |
+         static_cast<uint64_t>(pointer.wrap_pending) << 38 |
+         static_cast<uint64_t>(pointer.row) << 30 | static_cast<uint64_t>(pointer.column) << 20 |
+         part(pointer.pen.bold) << 8 | part(pointer.pen.fg) << 4 | part(pointer.pen.bg);
+}
+
+// One way to have drawn some of the rows: the cost so far, and how it came.
+struct Step {
+  Pointer pointer;
+  size_t cost = 0;
+  int previous = -1;  // the step before, -1 for the start
+  int options = -1;   // the row options it took
+  int option = -1;
+};
+
+struct Search {
+  const AnsiScreen& sent;
+  const AnsiScreen& wanted;
+  std::vector<RowChanges> rows;
+  int most_runs;
+  std::vector<Step> steps;
+  std::map<uint64_t, int> option_index;
+  std::vector<std::vector<RowOption>> options;
+};
+
+int OptionsFor(Search& search, size_t row_index, const Pointer& entry) {
+  const auto [at, added] = search.option_index.try_emplace(KeyOf(row_index, entry),
+                                                           static_cast<int>(search.options.size()));
+  if (added) {
+    search.options.push_back(
+        RowOptions(search.sent, search.wanted, search.rows[row_index], entry, search.most_runs));
+  }
+  return at->second;
+}
+
+// Every way on from `from` through row `row_index` into `layer`, the
+// cheapest kept for each place the row ends in.
+void StepThrough(Search& search, int from, size_t row_index, std::vector<int>& layer) {
+  const int options =
+      OptionsFor(search, row_index, search.steps[static_cast<size_t>(from)].pointer);
+  const std::vector<RowOption>& ways = search.options[static_cast<size_t>(options)];
+  for (size_t option = 0; option < ways.size(); ++option) {
+    const RowOption& way = ways[option];
+    Step step{way.exit, search.steps[static_cast<size_t>(from)].cost + way.cost, from, options,
+              static_cast<int>(option)};
+    bool kept = false;
+    for (int& held : layer) {
+      Step& other = search.steps[static_cast<size_t>(held)];
+      if (other.pointer == step.pointer) {
+        if (step.cost < other.cost) other = step;
+        kept = true;
+        break;
+      }
+    }
+    if (!kept) {
+      layer.push_back(static_cast<int>(search.steps.size()));
+      search.steps.push_back(step);
+    }
+  }
+}
+
+}  // namespace
+
+std::string AnsiPenBytes(const AnsiPen& have, const AnsiPen& need) {
+  return std::string(ChangePen(have, need).bytes.View());
+}
+
+std::string RenderDiff(const AnsiScreen& sent, const AnsiScreen& wanted, CursorEnd end,
+                       const RenderSearch& limits) {
+  Search search{sent, wanted, {}, limits.runs, {}, {}, {}};
+  for (int row = 1; row <= kAnsiRows; ++row) {
+    RowChanges changes = ChangesOf(sent, wanted, row);
+    if (!changes.runs.empty()) search.rows.push_back(std::move(changes));
+  }
+  const size_t count = search.rows.size();
+  search.steps.push_back(Step{PointerOf(sent)});
+  std::vector<int> last_layer;
+  if (static_cast<int>(count) <= limits.rows) {
+    // Every order: the rows drawn so far as a set, the cheapest way kept for
+    // each place the last one ended in.
+    std::vector<std::vector<int>> layers(size_t{1} << count);
+    layers[0] = {0};
+    for (size_t drawn = 0; drawn + 1 < layers.size(); ++drawn) {
+      for (size_t row_index = 0; row_index < count; ++row_index) {
+        if ((drawn >> row_index & 1) != 0) continue;
+        std::vector<int>& next = layers[drawn | size_t{1} << row_index];
+        for (int from : layers[drawn]) StepThrough(search, from, row_index, next);
+      }
+    }
+    last_layer = std::move(layers.back());
+  } else {
+    last_layer = {0};
+    for (size_t row_index = 0; row_index < count; ++row_index) {
+      std::vector<int> next;
+      for (int from : last_layer) StepThrough(search, from, row_index, next);
+      last_layer = std::move(next);
+    }
+  }
+  int best = -1;
+  size_t best_cost = 0;
+  for (int index : last_layer) {
+    const Step& step = search.steps[static_cast<size_t>(index)];
+    const size_t cost = step.cost + FinishCost(wanted, end, step.pointer);
+    if (best < 0 || cost < best_cost) {
+      best = index;
+      best_cost = cost;
+    }
+  }
+  std::vector<const RowOption*> path;
+  for (int index = best; search.steps[static_cast<size_t>(index)].previous >= 0;
+       index = search.steps[static_cast<size_t>(index)].previous) {
+    const Step& step = search.steps[static_cast<size_t>(index)];
+    path.push_back(
+        &search.options[static_cast<size_t>(step.options)][static_cast<size_t>(step.option)]);
+  }
+  std::string bytes;
+  Sink out{&bytes};
+  Pointer pointer = PointerOf(sent);
+  for (auto way = path.rbegin(); way != path.rend(); ++way) {
+    DrawRow(sent, wanted, (*way)->row, (*way)->order, pointer, out);
+  }
+  Finish(wanted, end, pointer, out);
+  return bytes;
+}
+
+}  // namespace platform
