@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/exit_codes.h"
-#include "door/visit/drop_files.h"
+#include "door/visit/drop_choice.h"
 
 namespace {
 

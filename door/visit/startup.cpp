@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/zarvo_cfg.h"
 #include "door/files/caller_lock.h"
 #include "door/files/player_files.h"
 #include "door/files/program_exit.h"
@@ -68,8 +69,8 @@ void RequireFile(const std::string& path) {
 
 // In local operation the sysop's terminal is standard input and output: a
 // first look at the port line lets it show the set-up's messages too.
-void OpenLocalConsoleEarly() {
-  const std::optional<bool> local = LocalOperationAhead();
+void OpenLocalConsoleEarly(const DropStart& drop) {
+  const std::optional<bool> local = LocalOperationAhead(drop);
   if (local && !platform::ConsoleAttachStdio(*local)) StopTerminalTooSmall();
 }
 
@@ -91,17 +92,16 @@ void RunVisit(int argc, char** argv) {
   visit.remote_caller = command_line.remote;
   visit.exact_output = command_line.exact_output;
   platform::LineSetTerminal(command_line.terminal);
-  ChooseDropFiles();
-  OpenLocalConsoleEarly();
+  const DropStart drop = TakeDropFiles();
+  OpenLocalConsoleEarly(drop);
   RequireFile(common::kConfigFileName);
-  const std::string missing = MissingDropFile();
-  if (!missing.empty()) ReportMissingFile(missing);
+  if (!drop.missing_path.empty()) ReportMissingFile(drop.missing_path);
   visit.version_date = "Feb. 22, 1991";
   visit.version_text = "3.00";
 
   // The drop files before the door's own files: a start they stop leaves
   // the door directory as it was.
-  ReadDropFiles();
+  ReadDropFiles(drop);
   if (!platform::ConsoleAttachStdio(LocalOperation())) StopTerminalTooSmall();
   if (LocalOperation() && !platform::ConsoleOnTerminal()) StopLocalTerminalUnusable();
   SetUpPlayerFile();
@@ -125,7 +125,7 @@ void RunVisit(int argc, char** argv) {
   FillColourTable();
   DrawStatusLine();
   if (!LocalOperation()) OpenRemotePort();
-  LogVisitStart(DropFilesTaken(), DropFilesPassedOver());
+  LogVisitStart(DropFilesTaken(drop), DropFilesPassedOver(drop));
   StartLeagueForVisit(visit.bbs_name);
 
   platform::ConsoleBackground(0);

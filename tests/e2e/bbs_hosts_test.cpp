@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "tests/e2e/host.h"
 
 namespace {
@@ -658,6 +659,65 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"DOOR32.SYS", 0}, {"DORINFO1.DEF", 60}, {"EXITINFO.BBS", 60}},
                                  "DORINFO1.DEF",
                                  "DORINFO1.DEF"}),
+    host::CaseName());
+
+struct StaleSpellingCase : host::Labelled {
+  const char* stale;  // the old caller's file
+  int stale_age;      // its age in seconds; negative: dated ahead of the clock
+  const char* fresh;  // Ann's, written by her host just now
+  const char* told;   // how the log names the stale one passed over
+};
+
+class StaleSpelling : public ::testing::TestWithParam<StaleSpellingCase> {};
+
+// An old caller's file in another spelling, or one dated in the future, takes
+// no part: Ann plays with her own minutes and her loss reaches her file alone.
+TEST_P(StaleSpelling, LosesToTheHostsFreshFile) {
+  const StaleSpellingCase& test = GetParam();
+  Door door;
+  Board board;
+  board.win_ratio = "0";
+  board.second_ratio = "0";
+  SetUpDoor(door, board);
+  std::vector<std::string> old_lines = host::DoorSysLines(1, 1, 999, 0);
+  old_lines[9] = "Old Caller";
+  old_lines[35] = "Old Caller";
+  const std::string old_file = host::TextFile(old_lines);
+  HandOver(door, test.stale, old_file);
+  WrittenAgo(door, test.stale, test.stale_age);
+  door.WriteDropFile(test.fresh, host::TextFile(host::DoorSysLines(1, 1, 60, 25)));
+  door.Start();
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  EXPECT_TRUE(door.WaitForSysop("User : Ann Caller")) << door.Describe();
+  PlayRace(door, 5);
+  QuitAndEnd(door);
+  const std::string drop = door.drop_directory() + "/";
+  const std::string log = door.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find("visit start: Ann Caller, 60 minutes left, COM1 at 38400 baud, drop files " +
+                     drop + test.fresh + "\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("other drop files passed over: " + drop + test.told + "\n"), std::string::npos)
+      << log;
+  EXPECT_EQ(door.DropFile(test.stale), old_file);
+  std::vector<std::string> settled = host::DoorSysLines(1, 1, 60, 25);
+  settled[17] = "3300";
+  settled[18] = "55";
+  settled[41] = "20";
+  EXPECT_EQ(door.DropFile(test.fresh), host::TextFile(settled));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, StaleSpelling,
+    ::testing::Values(
+        // 2020 beside today's
+        StaleSpellingCase{
+            {"UpperCaseFrom2020"}, "DOOR.SYS", 5 * 365 * 86400, "door.sys", "DOOR.SYS"},
+        StaleSpellingCase{{"DatedADayAhead"},
+                          "DOOR32.SYS",
+                          -86400,
+                          "DOOR.SYS",
+                          "DOOR32.SYS (dated in the future)"}),
     host::CaseName());
 
 TEST(NamedDropFile, ThatIsNotThereIsNotFoundAndNothingElseIsTaken) {
