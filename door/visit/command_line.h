@@ -1,8 +1,8 @@
 // The door's command line:
 //   zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote]
-//         [DROPDIR | DROPFILE],
-// the options before or after the directory or the drop file; or
-// zarvo --league, the league's exchange with no caller.
+//         [--] [DROPDIR | DROPFILE],
+// the options before or after the directory or the drop file, -- ending
+// them; or zarvo --league, the league's exchange with no caller.
 #pragma once
 
 #include <string>
@@ -28,7 +28,8 @@ struct CommandLine {
 };
 
 // --help and --version end the program with their text on standard output;
-// an unknown option, a second directory, or --league with a directory ends
-// it with one line on standard error, naming the argument before the usage,
-// and common::kExitUsage. Either way no file is touched.
+// an unknown option, a second directory, a file that is no drop file, or
+// --league with a directory ends it with one line on standard error, naming
+// the argument before the usage, and common::kExitUsage. Either way no file
+// is touched.
 CommandLine ReadCommandLine(int argc, char** argv);

@@ -728,10 +728,12 @@ TEST(NamedDropFile, ThatIsNotThereIsNotFoundAndNothingElseIsTaken) {
   options.drop_argument = false;
   options.extra_arguments = {door.drop_directory() + "/DOOR.SYS"};
   door.Start(options);
-  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), common::kExitFileMissing) << door.Describe();
   EXPECT_TRUE(
       door.sysop.Contains("■ Zarvo Error: " + door.drop_directory() + "/DOOR.SYS not found!"))
       << door.Describe();
+  // The file named was the only one looked for.
+  EXPECT_FALSE(door.sysop.Contains("Also looked for")) << door.Describe();
   EXPECT_TRUE(door.line_bytes.empty());
   EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
 }

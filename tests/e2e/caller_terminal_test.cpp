@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "tests/e2e/host.h"
 
 namespace {
@@ -433,22 +435,19 @@ INSTANTIATE_TEST_SUITE_P(Line, TypedAhead,
                                            TypedAheadCase{"Telnet", Line::kTcp, true}),
                          host::CaseName());
 
+constexpr char kUsage[] =
+    "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote] [--] [DROPDIR | "
+    "DROPFILE], or zarvo --league | --help | --version\n";
+
 TEST(CommandLine, HelpVersionAndUnknownOptions) {
   const struct {
     std::vector<std::string> arguments;
     int exit_code;
-    const char* output;  // the start of standard output, or of standard error
+    std::string output;  // the start of standard output, or of standard error
   } cases[] = {
-      {{"--help"},
-       0,
-       "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote] [DROPDIR | "
-       "DROPFILE]\n"},
+      {{"--help"}, 0, kUsage},
       {{"--version"}, 0, "zarvo " ZARVO_VERSION "\n"},
-      {{"--colour"},
-       64,
-       "zarvo: unknown option '--colour'; "
-       "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote] [DROPDIR | "
-       "DROPFILE]\n"},
+      {{"--colour"}, 64, std::string("zarvo: unknown option '--colour'; ") + kUsage},
       {{"-x", "--utf8"}, 64, "zarvo: unknown option '-x'; usage: zarvo"},
       {{"--telnet", "--no-telnet"}, 64, "zarvo: conflicting option '--no-telnet'; usage: zarvo"},
       {{"--utf8", "other"}, 64, "zarvo: unexpected argument 'other'; usage: zarvo"},
@@ -474,6 +473,41 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
     EXPECT_FALSE(door.DoorFileExists("ZARVO.NAM")) << label;
     EXPECT_FALSE(door.DoorFileExists("ZARVO.DAT")) << label;
   }
+}
+
+// A file named on the command line that is not a drop file is said to be
+// none, not taken for a directory.
+TEST(CommandLine, AFileThatIsNoDropFileIsToldSo) {
+  Door door;
+  door.WriteDropFile("drop.txt", host::DorInfo(1, 1));
+  const std::string argument = door.drop_directory() + "/drop.txt";
+  StartOptions options;
+  options.sysop = host::Sysop::kNone;
+  options.drop_argument = false;
+  options.extra_arguments = {argument};
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(), common::kExitUsage) << door.Describe();
+  EXPECT_EQ(door.error_output,
+            "zarvo: not a drop file nor a directory '" + argument + "'; " + kUsage);
+  EXPECT_FALSE(door.DoorFileExists("ZARVO.NAM"));
+}
+
+// After -- every argument is the drop directory's, one that begins with a
+// dash too.
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+  Door door;
+  std::filesystem::create_directory_symlink(door.drop_directory(),
+                                            door.door_directory() + "/-drop");
+  StartOptions options;
+  options.drop_argument = false;
+  options.extra_arguments = {"--exact-output", "--", "-drop"};
+  door.Start(options);
+  ASSERT_TRUE(host::ReachMenu(door, "Rex")) << door.Describe();
+  ASSERT_TRUE(host::QuitFromMenu(door)) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_NE(door.DoorFile("ZARVO.LOG").find("drop files -drop/DORINFO1.DEF and -drop/EXITINFO.BBS"),
+            std::string::npos)
+      << door.DoorFile("ZARVO.LOG");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/exit_codes.h"
 #include "tests/e2e/host.h"
 
 namespace {
@@ -133,6 +134,11 @@ struct MissingFileCase : host::Labelled {
   const char* name;
 };
 
+// The last line of a start that found no drop file in its directory.
+std::string AlsoLookedFor(const std::string& directory) {
+  return "  Also looked for DOOR32.SYS, DOOR.SYS and DORINFOn.DEF in " + directory + ".";
+}
+
 class MissingFiles : public ::testing::TestWithParam<MissingFileCase> {};
 
 TEST_P(MissingFiles, StopWithTheMessageAndWriteNothing) {
@@ -143,11 +149,14 @@ TEST_P(MissingFiles, StopWithTheMessageAndWriteNothing) {
       (test.in_drop_directory ? door.drop_directory() : door.door_directory()) + "/" + test.name;
   std::remove(path.c_str());
   door.Start();
-  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  // A start that did nothing says so in its exit code too.
+  ASSERT_EQ(door.WaitForExit(), common::kExitFileMissing) << door.Describe();
   const std::string shown =
       test.in_drop_directory ? door.drop_directory() + "/" + test.name : std::string(test.name);
   EXPECT_TRUE(door.sysop.Contains("■ Zarvo Error: " + shown + " not found!")) << door.Describe();
   EXPECT_TRUE(door.sysop.Contains("  Please read the documentation of file setup information."));
+  EXPECT_EQ(door.sysop.Contains(AlsoLookedFor(door.drop_directory())), test.in_drop_directory)
+      << door.Describe();
   EXPECT_TRUE(door.line_bytes.empty());
   EXPECT_FALSE(door.DoorFileExists("ZARVO.NAM"));
   EXPECT_FALSE(door.DoorFileExists("ZARVO.DAT"));
@@ -167,7 +176,7 @@ TEST(MissingFiles, HeadlessStopsReportOnStandardError) {
   StartOptions options;
   options.sysop = host::Sysop::kNone;
   door.Start(options);
-  ASSERT_EQ(door.WaitForExit(), 0);
+  ASSERT_EQ(door.WaitForExit(), common::kExitFileMissing);
   EXPECT_NE(door.error_output.find("■ Zarvo Error: ZARVO.CFG not found!"), std::string::npos)
       << door.error_output;
 }
@@ -437,11 +446,14 @@ TEST_P(DropFileStops, NameTheFileAndLeaveTheDoorDirectoryAsItWas) {
   door.Start(options);
   ASSERT_EQ(door.WaitForExit(), test.exit_code) << door.Describe();
   const std::string path = door.drop_directory() + "/" + test.file;
-  const std::string shown = test.exit_code == 0
+  const std::string shown = test.message.empty()
                                 ? "■ Zarvo Error: " + path + " not found!"
                                 : "■ Zarvo Error: file error " + std::to_string(test.exit_code) +
                                       " (" + test.message + ") on " + path;
   EXPECT_TRUE(door.sysop.Contains(shown)) << shown << "\n" << door.Describe();
+  if (test.message.empty()) {
+    EXPECT_TRUE(door.sysop.Contains(AlsoLookedFor(door.drop_directory()))) << door.Describe();
+  }
   EXPECT_TRUE(door.line_bytes.empty());
   EXPECT_EQ(Names(door.door_directory()), (std::vector<std::string>{"ZARVO.CFG", "ZARVO.LOG"}));
   EXPECT_EQ(Names(door.drop_directory()), drop_before);
@@ -496,7 +508,7 @@ void ExitInfoNameOfControlBytes(Door& door, StartOptions*) {
 INSTANTIATE_TEST_SUITE_P(
     FreshDoorDirectory, DropFileStops,
     ::testing::Values(
-        DropStopCase{{"NoDropFileAtAll"}, NoDropFile, 0, "DORINFO1.DEF", ""},
+        DropStopCase{{"NoDropFileAtAll"}, NoDropFile, common::kExitFileMissing, "DORINFO1.DEF", ""},
         DropStopCase{{"ExitInfoALinkToNowhere"},
                      ExitInfoLinkToNowhere,
                      5,
