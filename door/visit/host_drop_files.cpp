@@ -181,6 +181,16 @@ DropFault ParseDoor32(std::string_view bytes, HostCaller* caller) {
   return {};
 }
 
+// Line 36 is the caller's login name on WWIV, Mystic and ENiGMA½, whose line
+// 10 is his real name; Synchronet writes its own user name on line 10 and its
+// chat handle of at most 8 characters on line 36, which two users may share.
+// Its DOOR.SYS is known by the 999 its writer puts on line 46.
+bool ChatHandleOnLine36(LineReader& file, std::string_view line_36) {
+  constexpr size_t kSynchronetHandleWidth = 8;
+  return file.Has(46) && Trimmed(file.Text(46)) == "999" &&
+         line_36.size() <= kSynchronetHandleWidth;
+}
+
 DropFault ParseDoorSys(std::string_view bytes, HostCaller* caller) {
   constexpr int kLinesOfTheFirstForm = 31;
   LineReader file(bytes);
@@ -199,9 +209,10 @@ DropFault ParseDoorSys(std::string_view bytes, HostCaller* caller) {
   const long long minutes_left = file.Number(19);
   const std::string_view graphics = Trimmed(file.Text(20));
   const bool ansi = graphics.size() == 2 && StartsWithNoCase(graphics, "GR");
-  const std::string alias = present(36) ? CleanName(file.Text(36)) : "";
+  std::string alias = present(36) ? CleanName(file.Text(36)) : "";
   caller->has_minute_bank = present(42);
   const long long minute_bank = caller->has_minute_bank ? file.Number(42) : 0;
+  if (file.ok() && !name.empty() && ChatHandleOnLine36(file, alias)) alias.clear();
   if (file.ok() && name.empty() && alias.empty()) file.Fail(DropFaultKind::kNoName, 10);
   if (!file.ok()) return file.fault();
   caller->name = alias.empty() ? name : alias;

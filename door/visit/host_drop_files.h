@@ -4,7 +4,8 @@
 //                 real name, alias, security, minutes left, emulation, node
 //   DOOR.SYS      31 to 52 lines: 1 "COMn:", 2 rate, 4 node, 10 name,
 //                 18 seconds left, 19 minutes left, 20 "GR" for ANSI,
-//                 36 alias, 42 time credits (the minute bank)
+//                 36 alias (login name; Synchronet's 8-character chat
+//                 handle is none), 42 time credits (the minute bank)
 //   DORINFOn.DEF  4 port, 5 rate, 7 and 8 first and last name, 10 graphics,
 //                 12 minutes left
 //   MODUSER.DAT   the nine lines a host reads back: 1 credit change, 2 new

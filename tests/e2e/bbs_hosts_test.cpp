@@ -661,6 +661,46 @@ INSTANTIATE_TEST_SUITE_P(
                                  "DORINFO1.DEF"}),
     host::CaseName());
 
+// DOOR.SYS as Synchronet writes it: its user name on line 10, the chat
+// handle it cuts to 8 characters on line 36, 999 on line 46.
+std::string SynchronetDoorSys(const std::string& name, int node) {
+  std::vector<std::string> lines = host::DoorSysLines(1, node, 60, 25);
+  lines[9] = name;
+  lines[35] = name.substr(0, 8);
+  lines[45] = "999";
+  return host::TextFile(lines);
+}
+
+// Two callers whose handles are both "Ann Call" are two players: Ann
+// Callahan gets no dog of Ann Caller's, and is not refused while Ann Caller
+// is in the door.
+TEST(SynchronetDoorSys, TwoCallersOfOneHandleAreTwoPlayers) {
+  Door ann;
+  SetUpDoor(ann);
+  ann.WriteDoorFile("ZARVO.NAM", host::PlaceholderRecord() +
+                                     host::PlayerRecord("Ann Caller", "Rex", 14, 6, kRexShape));
+  HandOver(ann, "DOOR.SYS", SynchronetDoorSys("Ann Caller", 1));
+  ann.Start();
+  ASSERT_TRUE(host::ReachMenu(ann)) << ann.Describe();
+  EXPECT_TRUE(ann.WaitForSysop("User : Ann Caller")) << ann.Describe();
+
+  Door callahan(ann.door_directory());
+  HandOver(callahan, "DOOR.SYS", SynchronetDoorSys("Ann Callahan", 2));
+  callahan.Start();
+  ASSERT_TRUE(host::ReachMenu(callahan, "Fido")) << callahan.Describe();
+  EXPECT_TRUE(callahan.WaitForSysop("User : Ann Callahan")) << callahan.Describe();
+  EXPECT_FALSE(callahan.caller.Contains("already in the Zarvo door")) << callahan.Describe();
+  QuitAndEnd(callahan);
+  QuitAndEnd(ann);
+
+  EXPECT_EQ(ann.DoorFile("ZARVO.NAM"),
+            host::PlaceholderRecord() + host::PlayerRecord("Ann Caller", "Rex", 14, 6, kRexShape) +
+                host::PlayerRecord("Ann Callahan", "Fido", 0, 0));
+  const std::string log = ann.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find("visit start: Ann Callahan, 60 minutes left"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Ann Call,"), std::string::npos) << log;
+}
+
 struct StaleSpellingCase : host::Labelled {
   const char* stale;  // the old caller's file
   int stale_age;      // its age in seconds; negative: dated ahead of the clock
