@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/zarvo_cfg.h"
+
 // One line of a text file and the bytes that ended it (empty for a last line
 // without an end), so a file can be written back with every other byte kept.
 struct TextLine {
@@ -71,7 +73,7 @@ constexpr size_t kDropFileLimit = 64 * 1024;
 
 // Minutes left above one day (a sysop without a limit) are one day; below
 // none are none.
-constexpr int kMostMinutesLeft = 1440;
+constexpr int kMostMinutesLeft = common::kMostMinutesAtEntry;
 int16_t HeldMinutesLeft(long long minutes);
 
 DropFault ParseDoor32(std::string_view bytes, HostCaller* caller);

@@ -67,7 +67,11 @@ void ReadConfiguration() {
     visit.bbs_type_name = "RemoteAccess";
     platform::Delay(3000);
   }
-  // The first line out of range: the races before the winnings.
+  // The first line out of range: the races before the winnings, then the
+  // ratios.
   if (settings.refused_line == 2) InvalidLimit("Maximum Races per Day", 2);
   if (settings.refused_line == 3) InvalidLimit("Maximum Win Amount per Day", 3);
+  if (settings.refused_line == 4 || settings.refused_line == 5) {
+    InvalidLimit(common::SettingName(settings.refused_line - 1), settings.refused_line);
+  }
 }

@@ -64,7 +64,7 @@ int PlayRace(Door& door, int bet) {
   return pay_off;
 }
 
-// Races of one minute until the caller is ahead (at pay-off ratios of 50):
+// Races of one minute until the caller is ahead (at pay-off ratios of 31):
 // the net minutes.
 int WinSome(Door& door) {
   int net = 0;
@@ -183,8 +183,8 @@ std::string SettledDoorSys(std::vector<std::string> lines, int balance, int minu
 TEST(DoorSysMinutes, AWinReachesTheMinuteBankAndTheBalance) {
   Door door;
   Board board;
-  board.win_ratio = "50";
-  board.second_ratio = "50";
+  board.win_ratio = "31";
+  board.second_ratio = "31";
   SetUpDoor(door, board);
   const std::vector<std::string> lines = host::DoorSysLines(1, 1, 60, 25);
   HandOver(door, "DOOR.SYS", host::TextFile(lines, "\n"));
@@ -317,7 +317,7 @@ class ModUserMinutes : public ::testing::TestWithParam<ModUserCase> {};
 TEST_P(ModUserMinutes, NineLinesWithTheNetMinutes) {
   Door door;
   Board board;
-  board.win_ratio = GetParam().win ? "50" : "0";
+  board.win_ratio = GetParam().win ? "31" : "0";
   board.second_ratio = board.win_ratio;
   SetUpDoor(door, board);
   HandOver(door, "DOOR32.SYS", host::TextFile(host::Door32Lines(2, 0)));
