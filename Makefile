@@ -22,7 +22,7 @@ PREFIX     ?= /usr/local
 BUILD_PACKAGES = g++ cmake make pkg-config libncurses-dev
 # make screenshots draws the screens with Debian's IBM VGA font through Pillow.
 SCREENSHOT_PACKAGES = $(BUILD_PACKAGES) libvterm-dev faketime python3 python3-pil fonts-pc
-TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev libvterm-dev faketime socat telnet strace \
+TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev libvterm-dev faketime tzdata socat telnet strace \
                  python3 python3-pil fonts-pc binkd
 DEB_PACKAGES   = dpkg-dev file
 MAN_PACKAGES   = mandoc groff-base

@@ -154,7 +154,7 @@ void RunVisit(int argc, char** argv) {
   if (visit.multi_node) FindNodeAndRegister();
   SetLogNode(visit.multi_node ? visit.node_text : "1");
   visit.races_left_today = visit.max_races_per_day;
-  visit.entry_time = platform::GetTimeOfDay();
+  visit.entry_ms = platform::MonotonicMs();
   visit.net_minutes = 0;
   visit.used_adjustment = 0;
   visit.standard_dog_shape =
