@@ -6,6 +6,7 @@
 #include "common/file_io.h"
 #include "common/zarvo_cfg.h"
 #include "door/files/program_exit.h"
+#include "door/state/names.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/output.h"
 #include "platform/clock.h"
@@ -43,7 +44,9 @@ void ReadConfiguration() {
                     std::string(common::kConfigFileName) + " line " + std::to_string(bad_line), "",
                     code == common::kInvalidNumber ? AcceptedLine(bad_line) : "");
   }
-  visit.bbs_name = settings.bbs_name;
+  // Shown to the callers like every name from outside: no control byte of
+  // it steers a terminal.
+  visit.bbs_name = BlankControlBytes(settings.bbs_name);
   visit.max_races_per_day = settings.max_races_per_day;
   visit.max_win_per_day = settings.max_win_per_day;
   visit.win_ratio = settings.win_ratio;

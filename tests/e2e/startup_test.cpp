@@ -595,4 +595,20 @@ TEST(DropFiles, TheCallersNameNeverSteersAScreen) {
   EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Ann [7m Cal  ler", 10));
 }
 
+// A BBS name in ZARVO.CFG with an escape and a bell reaches the caller's
+// screen blanked, as every name does.
+TEST(Configuration, TheBbsNameNeverSteersAScreen) {
+  Door door;
+  std::vector<std::string> lines = host::DefaultConfigLines();
+  lines[0] = "Bark\x1b[2Jmoor\x07 BBS";
+  door.WriteDoorFile("ZARVO.CFG", host::TextFile(lines));
+  door.Start();
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  EXPECT_TRUE(door.caller.Contains("Bark [2Jmoor  BBS Dog Track!")) << door.Describe();
+  ASSERT_TRUE(host::QuitFromMenu(door)) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.line_bytes.find("Bark\x1b"), std::string::npos);
+  EXPECT_EQ(door.line_bytes.find("moor\x07"), std::string::npos);
+}
+
 }  // namespace
