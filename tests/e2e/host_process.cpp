@@ -27,6 +27,13 @@
 
 #include "tests/e2e/bbs_files.h"
 
+// The programs the host runs are checked for leaks at every end (their
+// ASAN_OPTIONS are the host's own); the host itself is not the door, and its
+// scan at exit would cost a tenth of a test run.
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
+
 namespace host {
 
 namespace {
