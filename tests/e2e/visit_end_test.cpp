@@ -178,6 +178,7 @@ TEST(SummerTime, TheTimeOutComesOnTimeWhenTheClockGoesBack) {
   Door door;
   StartAtMenu(door, 60, BeforeTheChange(10, 10 * 60));
   door.MoveClockOn(10 * 60 + 30);  // past the change, the caller idle
+  door.Send("-");                  // no key: the door looks at its clock
   ASSERT_TRUE(door.WaitForCaller("■ Keyboard 2 Minute Inactivity Timeout!")) << door.Describe();
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
   const std::string log = door.DoorFile("ZARVO.LOG");
@@ -278,9 +279,16 @@ TEST_P(StakesAtTheEnd, AreGivenBackBeforeTheRaceOrForfeitedAndLogged) {
   }
   switch (test.end) {
     case StakeEnd::kTimeOut:
+      // Two minutes on; a minus sign, which is no key, has the door look at
+      // its clock at once.
+      door.MoveClockOn(2 * 60);
+      door.Send("-");
       ASSERT_TRUE(door.WaitForCaller("Keyboard 2 Minute Inactivity Timeout!")) << door.Describe();
       break;
     case StakeEnd::kTimeUp:
+      // Past the end of his five minutes, short of two without a key.
+      door.MoveClockOn(90);
+      door.Send("-");
       ASSERT_TRUE(door.WaitForCaller("Sorry! Your time is up!")) << door.Describe();
       EXPECT_FALSE(door.caller.Contains("...and they're off!!!")) << door.Describe();
       ASSERT_TRUE(door.WaitForCaller("Press Any Key...")) << door.Describe();
