@@ -1,5 +1,7 @@
 #include "door/files/caller_lock.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -7,17 +9,10 @@
 #include "common/file_io.h"
 #include "door/files/program_exit.h"
 #include "door/state/visit_state.h"
-#include "door/terminal/fossil.h"
-#include "door/terminal/output.h"
-#include "platform/clock.h"
 
 namespace {
 
-constexpr const char* kRefusal[] = {
-    "Sorry, you are already in the Zarvo door on another node!",
-    "Please finish that visit first, then come back to the track.",
-};
-constexpr int kRefusalMilliseconds = 3000;
+constexpr size_t kNodeTextLimit = 8;
 
 int lock_fd = -1;
 std::string lock_path;
@@ -35,38 +30,41 @@ std::string LockFileName(const std::string& caller_name) {
   return common::kLockFilePrefix + std::string(digits);
 }
 
+// The node the other visit wrote into the lock; empty when it names none (a
+// door of an earlier version, or one that has not yet written it).
+std::string NodeOfTheOtherVisit(const std::string& path) {
+  std::string node;
+  if (common::ReadWholeFile(path, &node, kNodeTextLimit) != common::kFileOk) return "";
+  if (node.empty() || node.find_first_not_of("0123456789") != std::string::npos) return "";
+  return node;
+}
+
 // Nothing of this visit is saved: the other visit owns the caller's records.
-// The line carries the refusal alone, without the carrier watch that would
-// run a saving exit.
-[[noreturn]] void RefuseSecondVisit() {
-  LocalLineEnd();
-  for (const char* line : kRefusal) {
-    LocalText(kWhite, "\xfe ");
-    LocalLine(kBrightCyan, line);
-  }
-  if (!LocalOperation()) {
-    OpenRemotePort();
-    FossilSendString(visit.port_number, "\x0c");
-    for (const char* line : kRefusal) {
-      FossilSendString(visit.port_number, line);
-      FossilSendString(visit.port_number, "\n\r");
-    }
-  }
-  platform::Delay(kRefusalMilliseconds);
-  if (!LocalOperation()) FossilDeinit(visit.port_number);
-  EndProgram(0);
+[[noreturn]] void RefuseSecondVisit(const std::string& path) {
+  const std::string node = NodeOfTheOtherVisit(path);
+  EndWithRefusal({
+      "Sorry, you are already in the Zarvo door on " +
+          (node.empty() ? std::string("another node") : "node " + node) + "!",
+      "Please finish that visit first, then come back to the track.",
+  });
 }
 
 }  // namespace
 
-void HoldCallerLock() {
+void HoldCallerLock(const std::string& node) {
   const std::string path = LockFileName(visit.caller_name);
   int fd = -1;
   const int code = common::HoldLockFile(path, &fd);
-  if (code == common::kLockViolation) RefuseSecondVisit();
+  if (code == common::kLockViolation) RefuseSecondVisit(path);
   CheckFile(code, path);
   lock_fd = fd;
   lock_path = path;
+  // A lock whose node could not be written still locks; a second visit is
+  // then told "another node".
+  const std::string text = node.substr(0, kNodeTextLimit);
+  if (ftruncate(fd, 0) == 0) {
+    [[maybe_unused]] const ssize_t written = pwrite(fd, text.data(), text.size(), 0);
+  }
 }
 
 void ReleaseCallerLock() {

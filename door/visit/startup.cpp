@@ -140,6 +140,7 @@ void RunVisit(int argc, char** argv) {
   // The drop files before the door's own files: a start they stop leaves
   // the door directory as it was.
   ReadDropFiles(drop);
+  if (visit.drop_node >= 0) SetLogNode(std::to_string(visit.drop_node));
   if (!platform::ConsoleAttachStdio(LocalOperation(), WhyLocal(drop))) StopTerminalTooSmall();
   if (LocalOperation() && !platform::ConsoleOnTerminal()) StopLocalTerminalUnusable();
   SetUpPlayerFile();
@@ -148,11 +149,15 @@ void RunVisit(int argc, char** argv) {
   SeedRandomFromClock();
 
   ReadConfiguration();
-  HoldCallerLock();
-  RemoveStaleDoorFiles();
   visit.multi_node = visit.node_count >= 2;
-  if (visit.multi_node) FindNodeAndRegister();
-  SetLogNode(visit.multi_node ? visit.node_text : "1");
+  if (visit.multi_node) FindNode();
+  const std::string node = visit.multi_node       ? visit.node_text
+                           : visit.drop_node >= 0 ? std::to_string(visit.drop_node)
+                                                  : "1";
+  SetLogNode(node);
+  HoldCallerLock(node);
+  RemoveStaleDoorFiles();
+  if (visit.multi_node) RegisterOnNode();
   visit.races_left_today = visit.max_races_per_day;
   visit.entry_ms = platform::MonotonicMs();
   visit.net_minutes = 0;
