@@ -110,8 +110,10 @@ TEST_P(TelnetVisit, TheGameSeesOnlyTheKeys) {
   options.telnet = true;
   door.Start(options);
   ASSERT_TRUE(door.WaitForCaller(kAnyKey)) << door.Describe();
-  // Character mode is asked for before the first screen.
-  EXPECT_EQ(door.line_bytes.substr(0, 10), CharacterMode() + "\x0c");
+  // Character mode is asked for before the first screen, which begins with
+  // the door's background and its clear.
+  const std::string first = CharacterMode() + "\x1b[0;40;37m\x0c";
+  EXPECT_EQ(door.line_bytes.substr(0, first.size()), first);
 
   // The client agrees, asks for an option the door refuses and offers
   // another; a command is cut after its IAC.
@@ -245,7 +247,7 @@ TEST_P(TelnetChoice, IsSpokenOnTcpUnlessTheSysopSaysOtherwise) {
   options.extra_arguments = test.options;
   door.Start(options);
   ASSERT_TRUE(door.WaitForCaller(kAnyKey)) << door.Describe();
-  const std::string first = test.telnet ? CharacterMode() + "\x0c" : "\x0c";
+  const std::string first = (test.telnet ? CharacterMode() : "") + "\x1b[0;40;37m\x0c";
   EXPECT_EQ(door.line_bytes.substr(0, first.size()), first);
   door.HangUp();
   EXPECT_EQ(door.WaitForExit(), 0) << door.Describe();
@@ -359,6 +361,10 @@ TEST(Utf8Caller, SeesEveryScreenAsTheSysopDoes) {
   // character set reaches the line.
   EXPECT_EQ(door.line_bytes.find('\x0c'), std::string::npos);
   EXPECT_GE(Occurrences(door.line_bytes, "\x1b[2J\x1b[H"), 3u);
+  // The first clear is in the door's black background, not the terminal's
+  // own.
+  EXPECT_EQ(door.line_bytes.rfind("\x1b[0;40;37m\x1b[2J\x1b[H", 0), 0u)
+      << door.line_bytes.substr(0, 40);
   EXPECT_TRUE(ValidUtf8(door.line_bytes));
   EXPECT_TRUE(door.caller.Contains("Woof!")) << door.Describe();
 }

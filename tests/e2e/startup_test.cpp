@@ -114,7 +114,8 @@ TEST(CallerBytes, TheClosingLinesInColour) {
   door.Send(" ");
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
   EXPECT_EQ(door.line_bytes,
-            "\x0c"
+            "\x1b[0;40;37m\x0c"  // the door's background before the first clear
+
             "\x1b[1;40;36m     \xd6\xd2\x01\x1b[1;40;37m"
             " :  Sorry, you must have a minimum of five minutes left to play\n\r"
             "            this game!  Please return to the door when you have more\n\r"
