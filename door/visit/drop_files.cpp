@@ -266,6 +266,15 @@ std::optional<bool> LocalOperationAhead(const DropStart& drop) {
   return port == -1;
 }
 
+int NodeAhead(const DropStart& drop) {
+  if (!drop.missing_path.empty() || drop.read_code != common::kFileOk ||
+      drop.choice.source == DropSource::kRemoteAccess) {
+    return -1;
+  }
+  HostCaller caller;
+  return ParseHostBytes(drop.choice, drop.bytes, &caller).code == 0 ? caller.node : -1;
+}
+
 std::string LocalOperationSource(const DropStart& drop) {
   switch (drop.choice.source) {
     case DropSource::kDoor32:

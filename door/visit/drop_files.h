@@ -51,6 +51,9 @@ DropStart TakeDropFiles();
 // the sysop's console can start at once in local operation: true for local
 // operation, nothing when the file cannot tell.
 std::optional<bool> LocalOperationAhead(const DropStart& drop);
+// The node the chosen file names, as a first look before the set-up reads
+// it; -1 when it names none or cannot tell.
+int NodeAhead(const DropStart& drop);
 // Which drop file says local operation, and what in it ("comm type 0").
 std::string LocalOperationSource(const DropStart& drop);
 // The drop files taken, and those passed over for them (empty for none), as

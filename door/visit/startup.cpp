@@ -131,6 +131,8 @@ void RunVisit(int argc, char** argv) {
   visit.exact_output = command_line.exact_output;
   platform::LineSetTerminal(command_line.terminal);
   const DropStart drop = TakeDropFiles();
+  // Every line of the log from here on names the node the drop file names.
+  if (NodeAhead(drop) >= 0) SetLogNode(std::to_string(NodeAhead(drop)));
   OpenLocalConsoleEarly(drop);
   RequireFile(common::kConfigFileName);
   if (!drop.missing_path.empty()) ReportMissingDropFile(drop);
@@ -140,7 +142,6 @@ void RunVisit(int argc, char** argv) {
   // The drop files before the door's own files: a start they stop leaves
   // the door directory as it was.
   ReadDropFiles(drop);
-  if (visit.drop_node >= 0) SetLogNode(std::to_string(visit.drop_node));
   if (!platform::ConsoleAttachStdio(LocalOperation(), WhyLocal(drop))) StopTerminalTooSmall();
   if (LocalOperation() && !platform::ConsoleOnTerminal()) StopLocalTerminalUnusable();
   SetUpPlayerFile();

@@ -629,6 +629,34 @@ TEST_P(RefusedStarts, ATerminalOf80By24IsTooSmall) {
   }
 }
 
+// A host's pty of 80 by 24 and DOOR32.SYS comm type 0, as a host that
+// writes it for its remote callers runs the door: the sysop reads which
+// drop file made the start local and how such a host runs the door before
+// the word on the terminal's size, and the log names the drop file's node.
+TEST(RefusedStart, ALocalDoor32StartNamesItsFileAndRemoteFirst) {
+  Door door;
+  door.RemoveDropFile("DORINFO1.DEF");
+  door.RemoveDropFile("EXITINFO.BBS");
+  door.WriteDropFile("DOOR32.SYS", host::TextFile(host::Door32Lines(0, -1, 2)));
+  StartOptions options;
+  options.line = host::Line::kLocal;
+  options.sysop_rows = 24;
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(), 65) << door.Describe();
+  const std::string why_local = "Zarvo: local operation, as " + door.drop_directory() +
+                                "/DOOR32.SYS (comm type 0 on line 1) says: this terminal is the "
+                                "caller's. For a remote caller of a host that writes comm type 0 "
+                                "for every caller, run zarvo --remote.";
+  EXPECT_TRUE(door.sysop.Contains(why_local)) << door.Describe();
+  const std::string text = door.sysop.Text();
+  EXPECT_LT(text.find("--remote"), text.find("Zarvo needs a terminal")) << text;
+  EXPECT_TRUE(HasText(LogTexts(door.DoorFile("ZARVO.LOG")),
+                      "node 2  " + why_local +
+                          " Zarvo needs a terminal of at least 80 columns by 25 rows; this one "
+                          "has 80 by 24."))
+      << door.DoorFile("ZARVO.LOG");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ExitCodes, RefusedStarts,
     ::testing::Values(RefusedStartCase{"DoorRemote", ZARVO_BINARY, host::Line::kSocket, 65},
