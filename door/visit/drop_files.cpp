@@ -175,7 +175,7 @@ void SaveDoorSys() {
   StopOnDropFault(SettleDoorSys(bytes, at_entry, visit.net_minutes, minute_bank, &settled), path);
   if (settled != bytes) CheckFile(common::RewriteInPlace(path, settled), path);
   visit.minutes_file_path = path;
-  visit.minutes_written_back = visit.host_minutes_left + visit.net_minutes;
+  visit.minutes_written_back = DoorSysMinutesBack(visit.host_minutes_left, visit.net_minutes);
 }
 
 // Many hosts never read MODUSER.DAT, so a failure to write it is reported

@@ -282,6 +282,12 @@ long MinuteBankAfter(long at_entry, int net_minutes, long* not_covered) {
   return 0;
 }
 
+long long DoorSysMinutesBack(long long host_minutes_left, int net_minutes) {
+  const long long back = host_minutes_left + net_minutes;
+  if (host_minutes_left > common::kMostMinutes) return back;
+  return std::min<long long>(back, common::kMostMinutes);
+}
+
 DropFault SettleDoorSys(std::string_view bytes, const HostCaller& at_entry, int net_minutes,
                         long minute_bank, std::string* settled) {
   constexpr size_t kSecondsLine = 18;
@@ -294,13 +300,14 @@ DropFault SettleDoorSys(std::string_view bytes, const HostCaller& at_entry, int 
     return {common::kDiskReadError, static_cast<int>(lines.size()) + 1,
             DropFaultKind::kMissingLine};
   }
+  const long long minutes = DoorSysMinutesBack(at_entry.host_minutes_left, net_minutes);
   if (at_entry.host_seconds_known) {
-    long long seconds = at_entry.host_seconds_left + 60LL * net_minutes;
+    long long seconds = at_entry.host_seconds_left + 60 * (minutes - at_entry.host_minutes_left);
     // A host whose seconds did not follow its minutes gets no less than none.
     if (seconds < 0 && at_entry.host_seconds_left >= 0) seconds = 0;
     lines[kSecondsLine - 1].text = std::to_string(seconds);
   }
-  lines[kMinutesLine - 1].text = std::to_string(at_entry.host_minutes_left + net_minutes);
+  lines[kMinutesLine - 1].text = std::to_string(minutes);
   if (at_entry.has_minute_bank && lines.size() >= kMinuteBankLine) {
     lines[kMinuteBankLine - 1].text = std::to_string(minute_bank);
   }

@@ -88,10 +88,14 @@ DropFault ParsePairDorInfo(std::string_view bytes, int16_t* port_number, bool* a
 // a loss it could not take goes to *not_covered.
 long MinuteBankAfter(long at_entry, int net_minutes, long* not_covered);
 
-// DOOR.SYS after the visit: line 19 the host's minutes left changed by the
-// net minutes, line 18 its seconds left changed by 60 times as much, and a
-// minute bank (line 42) set to `minute_bank`. A visit that won and lost
-// nothing changes no byte.
+// The minutes left DOOR.SYS gets back: the host's changed by the net
+// minutes, held at the most the 16-bit counts hold unless the host wrote
+// more itself.
+long long DoorSysMinutesBack(long long host_minutes_left, int net_minutes);
+// DOOR.SYS after the visit: line 19 the minutes left of DoorSysMinutesBack,
+// line 18 the host's seconds left changed by 60 times as much, and a minute
+// bank (line 42) set to `minute_bank`. A visit that won and lost nothing
+// changes no byte.
 DropFault SettleDoorSys(std::string_view bytes, const HostCaller& at_entry, int net_minutes,
                         long minute_bank, std::string* settled);
 

@@ -739,6 +739,9 @@ INSTANTIATE_TEST_SUITE_P(
         SettleCase{"far beyond a day", "5999940", "99999", "0", 3, 3, "6000120", "100002", "3"},
         SettleCase{"seconds out of step move by 60 a minute", "100", "60", "7", -1, 6, "40", "59",
                    "6"},
+        // the most the 16-bit counts hold, seconds in step with the minutes
+        SettleCase{"a win past the counts is held at them", "3600", "60", "7", 32760, 32767,
+                   "1966020", "32767", "32767"},
         SettleCase{"seconds that would go below none", "30", "60", "7", -5, 2, "0", "55", "2"},
         SettleCase{"seconds that are no number stay", "soon", "60", "7", -5, 2, "soon", "55", "2"},
         SettleCase{"nothing won or lost changes no byte", " 0120 ", " +60", " 7 ", 0, 7, " 0120 ",
