@@ -23,7 +23,7 @@ BUILD_PACKAGES = g++ cmake make pkg-config libncurses-dev libsodium-dev
 # make screenshots draws the screens with Debian's IBM VGA font through Pillow.
 SCREENSHOT_PACKAGES = $(BUILD_PACKAGES) libvterm-dev faketime python3 python3-pil fonts-pc
 # systemd for systemd-analyze, which verifies the league's timer files.
-TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev libvterm-dev faketime socat telnet strace \
+TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev libvterm-dev faketime tzdata socat telnet strace \
                  python3 python3-pil fonts-pc binkd nodejs node-json5 systemd
 DEB_PACKAGES   = dpkg-dev file
 MAN_PACKAGES   = mandoc groff-base

@@ -10,6 +10,8 @@ constexpr int kExitUsage = 64;
 constexpr int kExitTerminalTooSmall = 65;
 // No terminal to draw on: ZVCONFIG, or the door in local operation.
 constexpr int kExitNoTerminal = 66;
+// The door found no ZARVO.CFG, or no drop file to take the caller from.
+constexpr int kExitFileMissing = 72;
 // zarvo --new-season refused: a caller is in the door; run it again later.
 constexpr int kExitCallerInDoor = 75;
 // zarvo --league found no usable ZVLEAGUE.CFG or ZARVO.CFG.

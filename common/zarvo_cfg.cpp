@@ -31,10 +31,14 @@ struct SettingRule {
 };
 
 constexpr SettingRule kRules[kConfigLines] = {
-    {"Bulletin Board Name", false},         {"Maximum Races Per Day", true, 1, 999},
-    {"Max Winnings Per Day", true, 1, 999}, {"Winning Pay-Off Ratio", true},
-    {"2nd Place Pay-Off Ratio", true},      {"BBS Software Type", false},
-    {"Path to system files", false},        {"Number of System Nodes", true},
+    {"Bulletin Board Name", false},
+    {"Maximum Races Per Day", true, 1, 999},
+    {"Max Winnings Per Day", true, 1, kLargestWinLimit},
+    {"Winning Pay-Off Ratio", true, 0, kLargestPayOffRatio},
+    {"2nd Place Pay-Off Ratio", true, 0, kLargestPayOffRatio},
+    {"BBS Software Type", false},
+    {"Path to system files", false},
+    {"Number of System Nodes", true},
 };
 
 // The largest number written in `width` digits; a negative number spends one

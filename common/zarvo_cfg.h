@@ -16,6 +16,18 @@ constexpr char kConfigFileName[] = "ZARVO.CFG";
 constexpr int kConfigLines = 8;
 constexpr size_t kConfigTextWidth = 80;
 
+// The visit's minutes are 16-bit counts on the screens and in the drop
+// files. A caller comes with at most a day's minutes, may have won one
+// minute short of the largest win limit before the track closes, and bets
+// at most three digits' worth: a pay-off ratio takes his balance no further
+// than the counts hold.
+constexpr int kMostMinutes = 32767;
+constexpr int kMostMinutesAtEntry = 1440;
+constexpr int kLargestWinLimit = 999;
+constexpr int kLargestBet = 999;
+constexpr int kLargestPayOffRatio =
+    (kMostMinutes - kMostMinutesAtEntry - (kLargestWinLimit - 1)) / kLargestBet + 1;
+
 // The settings as the door reads them.
 struct DoorSettings {
   std::string bbs_name;
@@ -36,7 +48,8 @@ const char* BbsTypeName(char letter);
 // What the door takes on each line (`line_index` 0 to 7), the one check of
 // both programs: the door stops on a line it refuses, and ZVCONFIG's editors
 // keep no value the door would refuse. Text lines take any text; number lines
-// a decimal word that fits 16 bits, and the two limits only 1 to 999.
+// a decimal word that fits 16 bits, the two limits only 1 to 999, and the two
+// pay-off ratios only 0 to kLargestPayOffRatio.
 enum class SettingCheck {
   kAccepted,
   kNotANumber,

@@ -46,8 +46,9 @@ int ConsoleCursorRowAbsolute();
 // than 80 by 25: it was told so (ConsoleRefusal) and nothing else was drawn.
 bool ConsoleOpen();
 // Local operation: standard input and output are the sysop's console. False
-// as ConsoleOpen when that terminal is too small.
-bool ConsoleAttachStdio(bool local_operation);
+// as ConsoleOpen when that terminal is too small; `why_local`, when given, is
+// the line said before that.
+bool ConsoleAttachStdio(bool local_operation, std::string_view why_local = {});
 // The line written on a refused terminal; empty when none was refused.
 const std::string& ConsoleRefusal();
 // Why there is no sysop's view: no terminal, or one whose type (TERM) is

@@ -84,14 +84,16 @@ bool IsControllingTerminal(int fd) {
   return isatty(fd) && tcgetsid(fd) == getsid(0);
 }
 
-// Says on the terminal why it is refused; nothing else was drawn on it.
-void RefuseTooSmall(int out_fd, int columns, int rows) {
+// Says on the terminal why it is refused, after `lead` when there is one;
+// nothing else was drawn on it.
+void RefuseTooSmall(int out_fd, int columns, int rows, std::string_view lead) {
   char message[160];
   snprintf(message, sizeof message,
            "Zarvo needs a terminal of at least 80 columns by 25 rows; this one has %d by %d.",
            columns, rows);
-  terminal.refusal = message;
-  const std::string line = terminal.refusal + "\r\n";
+  terminal.refusal = lead.empty() ? std::string(message) : std::string(lead) + " " + message;
+  std::string line = lead.empty() ? "" : std::string(lead) + "\r\n";
+  line += std::string(message) + "\r\n";
   [[maybe_unused]] ssize_t ignored = write(out_fd, line.data(), line.size());
 }
 
@@ -118,12 +120,12 @@ void SetUpColours() {
   }
 }
 
-// False when the terminal is smaller than 80 by 25.
-bool StartCurses(int in_fd, int out_fd) {
+// False when the terminal is smaller than 80 by 25, said after `lead`.
+bool StartCurses(int in_fd, int out_fd, std::string_view lead = {}) {
   winsize size{};
   if (ioctl(out_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
       (size.ws_col < kScreenColumns || size.ws_row < kScreenRows)) {
-    RefuseTooSmall(out_fd, size.ws_col, size.ws_row);
+    RefuseTooSmall(out_fd, size.ws_col, size.ws_row, lead);
     return false;
   }
   UseUtf8Locale();
@@ -159,7 +161,7 @@ bool StartCurses(int in_fd, int out_fd) {
     fclose(terminal.out);
     fclose(terminal.in);
     terminal.out = terminal.in = nullptr;
-    RefuseTooSmall(out_fd, columns, rows);
+    RefuseTooSmall(out_fd, columns, rows, lead);
     return false;
   }
   raw();
@@ -239,12 +241,12 @@ bool ConsoleOpen() {
   return usable;
 }
 
-bool ConsoleAttachStdio(bool local_operation) {
+bool ConsoleAttachStdio(bool local_operation, std::string_view why_local) {
   if (!terminal.stdio_pending) return true;
   terminal.stdio_pending = false;
   if (!local_operation) return true;
   terminal.on_stdio = true;
-  return StartCurses(0, 1);
+  return StartCurses(0, 1, why_local);
 }
 
 const std::string& ConsoleRefusal() {

@@ -8,17 +8,10 @@
 #include "common/file_io.h"
 #include "door/files/program_exit.h"
 #include "door/state/visit_state.h"
-#include "door/terminal/fossil.h"
-#include "door/terminal/output.h"
 #include "platform/clock.h"
 
 namespace {
 
-constexpr const char* kRefusal[] = {
-    "Sorry, you are already in the Zarvo door on another node!",
-    "Please finish that visit first, then come back to the track.",
-};
-constexpr int kRefusalMilliseconds = 3000;
 // A sysop's tool looks at a caller's lock, or holds it while it changes his
 // record, for a moment only; a visit holds it for its whole length.
 constexpr int kLookWaitMilliseconds = 1000;
@@ -28,39 +21,40 @@ int lock_fd = -1;
 std::string lock_path;
 VisitPresence presence;
 
-// The visit's record in its lock file, for zarvo --who. A failure to write
-// it stops nothing: the lock still holds.
+// The visit's record in its lock file, for zarvo --who and a second visit of
+// the caller. A failure to write it stops nothing: the lock still holds.
 void WritePresence() {
   if (lock_fd < 0) return;
   const std::string bytes = EncodeVisitPresence(presence);
   [[maybe_unused]] const ssize_t ignored = pwrite(lock_fd, bytes.data(), bytes.size(), 0);
 }
 
+// The node the other visit wrote into the lock; empty when it names none (a
+// door of an earlier version, or one that has not yet written it).
+std::string NodeOfTheOtherVisit(const std::string& path) {
+  std::string bytes;
+  VisitPresence other;
+  if (common::ReadWholeFile(path, &bytes, kPresenceBytes) != common::kFileOk) return "";
+  if (!DecodeVisitPresence(bytes, &other)) return "";
+  if (other.node.empty() || other.node.find_first_not_of("0123456789") != std::string::npos) {
+    return "";
+  }
+  return other.node;
+}
+
 // Nothing of this visit is saved: the other visit owns the caller's records.
-// The line carries the refusal alone, without the carrier watch that would
-// run a saving exit.
-[[noreturn]] void RefuseSecondVisit() {
-  LocalLineEnd();
-  for (const char* line : kRefusal) {
-    LocalText(kWhite, "\xfe ");
-    LocalLine(kBrightCyan, line);
-  }
-  if (!LocalOperation()) {
-    OpenRemotePort();
-    FossilSendString(visit.port_number, "\x0c");
-    for (const char* line : kRefusal) {
-      FossilSendString(visit.port_number, line);
-      FossilSendString(visit.port_number, "\n\r");
-    }
-  }
-  platform::Delay(kRefusalMilliseconds);
-  if (!LocalOperation()) FossilDeinit(visit.port_number);
-  EndProgram(0);
+[[noreturn]] void RefuseSecondVisit(const std::string& path) {
+  const std::string node = NodeOfTheOtherVisit(path);
+  EndWithRefusal({
+      "Sorry, you are already in the Zarvo door on " +
+          (node.empty() ? std::string("another node") : "node " + node) + "!",
+      "Please finish that visit first, then come back to the track.",
+  });
 }
 
 }  // namespace
 
-void HoldCallerLock() {
+void HoldCallerLock(const std::string& node) {
   const std::string path = CallerLockName(visit.caller_name);
   int fd = -1;
   int code = common::HoldLockFile(path, &fd);
@@ -69,20 +63,14 @@ void HoldCallerLock() {
     platform::Delay(kRetryMilliseconds);
     code = common::HoldLockFile(path, &fd);
   }
-  if (code == common::kLockViolation) RefuseSecondVisit();
+  if (code == common::kLockViolation) RefuseSecondVisit(path);
   CheckFile(code, path);
   lock_fd = fd;
   lock_path = path;
   presence.caller_name = visit.caller_name;
-  presence.node.assign(1, visit.node_count >= 2 ? '?' : '1');  // "?" until the node is found
+  presence.node = node;
   presence.place = VisitPlace::kArriving;
   platform::GetDateAndTime(&presence.start_date, &presence.start_time);
-  WritePresence();
-}
-
-void NoteVisitNode(const std::string& node_text) {
-  if (presence.node == node_text) return;
-  presence.node = node_text;
   WritePresence();
 }
 

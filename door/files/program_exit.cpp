@@ -10,7 +10,10 @@
 #include "door/files/caller_lock.h"
 #include "door/log/visit_log.h"
 #include "door/log/visit_story.h"
+#include "door/state/visit_state.h"
+#include "door/terminal/fossil.h"
 #include "door/terminal/output.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/line.h"
@@ -63,6 +66,30 @@ void EndProgram(int exit_code) {
     }
   }
   std::exit(exit_code);
+}
+
+void EndWithRefusal(const std::vector<std::string>& lines) {
+  constexpr int kRefusalMilliseconds = 3000;
+  LocalLineEnd();
+  for (const std::string& line : lines) {
+    LocalText(kWhite, "\xfe ");
+    LocalLine(kBrightCyan, line);
+  }
+  // The line carries the refusal alone, without the carrier watch that
+  // would run a saving exit.
+  if (!LocalOperation()) {
+    OpenRemotePort();
+    // The door's black background first, as every clear of the door has it.
+    const std::string clear = std::string(visit.ansi ? AnsiSequence(kGrey) : "") + "\x0c";
+    FossilSendString(visit.port_number, clear);
+    for (const std::string& line : lines) {
+      FossilSendString(visit.port_number, line);
+      FossilSendString(visit.port_number, "\n\r");
+    }
+  }
+  platform::Delay(kRefusalMilliseconds);
+  if (!LocalOperation()) FossilDeinit(visit.port_number);
+  EndProgram(0);
 }
 
 void StopOnFileError(int code, const std::string& file_name, const std::string& reason,

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the visit shows the other nodes of a board (its presence record, its
 // flags, its node's lock): once registered, taken back first on every way out
@@ -17,6 +18,12 @@ void RegisterLeaving(void (*leave)());
 // standard error instead (unless that is the caller's line); they are in
 // ZARVO.LOG in any case.
 [[noreturn]] void EndProgram(int exit_code);
+
+// A caller refused before his visit starts, because another visit holds
+// what his needs: the lines on the sysop's console and on the caller's line
+// (a form feed first), kept three seconds; then the program ends, saving
+// nothing.
+[[noreturn]] void EndWithRefusal(const std::vector<std::string>& lines);
 
 // Stops the door at once on a failed file operation: one line naming the code
 // and the file, nothing saved, the code as exit code. `reason`, when given,

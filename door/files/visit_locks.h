@@ -3,7 +3,7 @@
 // directory, named after the caller, and what the visit writes into it for
 // as long as it runs, a 47-byte record:
 //    0  36  caller name (a length byte, 35 characters)
-//   36   3  node ("1"; "?" until the door has found it)
+//   36   3  node (the node of the visit, as its log names it)
 //   39   1  where the caller is (VisitPlace)
 //   40   2  the visit's start: year, little-endian
 //   42   5  month, day, hour, minute, second

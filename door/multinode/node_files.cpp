@@ -186,7 +186,7 @@ uint8_t OnlineLine() {
 
 }  // namespace
 
-void FindNodeAndRegister() {
+void FindNode() {
   // The hosts of today keep no USERON.BBS; their drop file names the node.
   visit.online_from_presence = visit.drop_node >= 0 && access(OnlineFilePath().c_str(), F_OK) != 0;
   const uint8_t line =
@@ -195,6 +195,10 @@ void FindNodeAndRegister() {
   if (visit.node_text == "1") visit.other_node = 2;
   if (visit.node_text == "2") visit.other_node = 1;
   visit.presence_slot = static_cast<int16_t>(line - 1);
+}
+
+void RegisterOnNode() {
+  const uint8_t line = static_cast<uint8_t>(visit.presence_slot + 1);
   if (line != 0) HoldNodeLock(line);
   RegisterLeaving(LeaveNodesOnStop);
 

@@ -60,10 +60,13 @@ bool StartFlagSet();
 // there, named for the log ("2INROOM.ZVM, its presence record").
 std::string ClearGoneNode(int node);
 
-// This caller's line from USERON.BBS (or, without one, from the drop file),
-// the node's lock taken and his presence record written. From then on any
-// end of the program leaves the node as the end of the visit does.
-void FindNodeAndRegister();
+// This caller's line from USERON.BBS (or, without one, from the drop file):
+// the node text, the other node and the presence slot.
+void FindNode();
+// After FindNode: the node's lock taken and the caller's presence record
+// written. From then on any end of the program leaves the node as the end of
+// the visit does.
+void RegisterOnNode();
 // At the end of the visit: this node's flags and the start flag removed,
 // then its presence record vacant and its lock given up.
 void ClearNodeFlags();

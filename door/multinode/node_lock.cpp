@@ -17,7 +17,8 @@
 namespace {
 
 // Another door holds a node's lock only while it clears that node's files,
-// a few writes; a door that holds it longer runs on the same node.
+// shared and for a few writes; one that holds it alone, or longer, runs on
+// the node.
 constexpr int kLookWaitMilliseconds = 5000;
 constexpr int kRetryMilliseconds = 20;
 
@@ -31,6 +32,24 @@ std::string LockPath(int node) {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A door that runs on a node holds its lock alone; another door's look that
+// clears a gone node holds it shared, for a moment.
+bool HeldByARunningDoor(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;  // just removed by its last holder: look again
+  const bool shared = flock(fd, LOCK_SH | LOCK_NB) == 0;
+  close(fd);
+  return !shared;
+}
+
+[[noreturn]] void RefuseSecondDoor(int node) {
+  const std::string number = std::to_string(node);
+  EndWithRefusal({
+      "Sorry, another Zarvo door is running on node " + number + "!",
+      "The BBS gave this visit the node of one in progress; please come back later.",
+  });
 }
 
 }  // namespace
@@ -48,11 +67,9 @@ void HoldNodeLock(int node) {
       return;
     }
     if (code != common::kLockViolation) StopOnFileError(code, path);
-    if (platform::MonotonicMs() >= give_up) {
-      LogEvent("another door holds the lock of node " + std::to_string(node) +
-               ": two doors run on one node");
-      return;
-    }
+    // The host gave two callers one node number: nothing of this visit is
+    // written, and the other visit is left alone.
+    if (HeldByARunningDoor(path) || platform::MonotonicMs() >= give_up) RefuseSecondDoor(node);
     platform::Delay(kRetryMilliseconds);
   }
 }
@@ -70,9 +87,11 @@ bool NodeInUse(int node) {
   struct stat held {
   }, named{};
   // The lock taken here, on the file of that name (not one its last holder
-  // has just removed), is the node's own: nobody runs there.
+  // has just removed), is the node's own: nobody runs there. It is taken
+  // shared, so that a door starting there meanwhile waits, and knows a look
+  // from a door running on its node.
   const bool gone = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-                    flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
+                    flock(fd, LOCK_SH | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
                     SameFile(held, named);
   if (gone) {
     const std::string cleared = ClearGoneNode(node);

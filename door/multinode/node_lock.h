@@ -5,7 +5,9 @@
 #pragma once
 
 // Takes this node's lock; a look of another door that holds it for a moment
-// is waited out.
+// is waited out. A door that runs on the node holds it on: this one ends at
+// once with a word to the caller and the sysop naming the node, writing
+// nothing.
 void HoldNodeLock(int node);
 // Gives it up and removes its file; once the node's files are cleared.
 void ReleaseNodeLock();

@@ -147,15 +147,17 @@ void KeyTaken() {
 
 }  // namespace
 
-bool LeavePage(int node) {
+PageLeft LeavePage(int node) {
   const std::vector<PresenceRecord> presence = ReadPresenceRecords();
   const size_t slot = static_cast<size_t>(node - 1);
-  if (node < 1 || slot >= presence.size() || presence[slot].line == 0) return false;
+  if (node < 1 || slot >= presence.size() || presence[slot].line == 0) {
+    return PageLeft::kNotInTheDoor;
+  }
   const std::string path = PageFile(std::to_string(node));
   const std::string text = visit.node_text + "\r\n" + CleanName(visit.caller_name) + "\r\n";
-  if (WritePage(path, text)) return true;
+  if (WritePage(path, text)) return PageLeft::kLeft;
   LogEvent("page for node " + std::to_string(node) + " not left: " + path + " cannot be written");
-  return false;
+  return PageLeft::kNotWritten;
 }
 
 void ListenForPages() {

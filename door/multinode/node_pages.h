@@ -7,9 +7,13 @@
 // line shows what it showed before.
 #pragma once
 
-// Leaves a page for the caller on `node` when he is in the door; false when
-// he is not, or when it could not be written.
-bool LeavePage(int node);
+enum class PageLeft {
+  kLeft,
+  kNotInTheDoor,  // no caller in the door on that node
+  kNotWritten,    // he is, but the page could not be written (logged)
+};
+// Leaves a page for the caller on `node` when he is in the door.
+PageLeft LeavePage(int node);
 
 // This node's key waits look for pages from now on.
 void ListenForPages();

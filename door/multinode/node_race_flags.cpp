@@ -38,8 +38,8 @@ void Nap() {
 
 // One more pass of a wait for the other node: the caller's two minutes
 // without a key and the end of his time end the visit, as at any prompt.
-void KeepWaiting(uint8_t key, platform::TimeOfDay* last_press) {
-  const platform::TimeOfDay now = platform::GetTimeOfDay();
+void KeepWaiting(uint8_t key, int64_t* last_press) {
+  const int64_t now = platform::MonotonicMs();
   if (key != 0 && key != kIgnoredKey) *last_press = now;
   if (ElapsedMinutesBetween(*last_press, now) >= kTimeoutMinutes) TimeoutExit();
   if (TimeIsUp(ElapsedMinutes(), visit.minutes_left_at_entry)) ShowTimeUp();
@@ -66,7 +66,7 @@ bool OnNodeOne() {
 // the race: his room flag gone, or his node's door no longer running.
 ReadyWait WaitForOtherNodeReady() {
   CreateFlag(OwnReadyFlag());
-  platform::TimeOfDay last_press = platform::GetTimeOfDay();
+  int64_t last_press = platform::MonotonicMs();
   for (;;) {
     const bool other_ready = NodeFlagSet(visit.other_node, "READY.ZVM");
     const uint8_t key = PollKey();
@@ -92,7 +92,7 @@ bool OtherNodeStillReady() {
 // or its door no longer running. The caller's A, two minutes without a key
 // and the end of his time end the wait as well.
 StartWait WaitForStart() {
-  platform::TimeOfDay last_press = platform::GetTimeOfDay();
+  int64_t last_press = platform::MonotonicMs();
   for (;;) {
     if (StartFlagSet()) return StartWait::kStarted;
     if (!NodeFlagSet(visit.other_node, "READY.ZVM")) {

@@ -33,26 +33,52 @@ std::string MessagePath() {
          ".RA";
 }
 
+// What became of the page, on the message line for two seconds.
+void SayOfThePage(int column, const std::string& text) {
+  SetColour(kYellow);
+  ClearMessageLine();
+  SendTextAt(kMessageRow, column, text);
+  platform::Delay(2000);
+}
+
+int Centred(const std::string& text) {
+  return kMessageColumn + (kMessageWidth - static_cast<int>(text.size())) / 2;
+}
+
 // The page reaches the other caller in the door when he is there, and his
-// BBS through the message file. A message file that cannot be written (a
+// BBS through the message file. A page that cannot be left in the door
+// directory (full, or read-only) or a message file that cannot be written (a
 // system directory that is not there) is said on the message line and in the
 // log; the visit goes on.
 void Invite(const std::string& node) {
-  const bool in_door = LeavePage(visit.other_node);
-  if (in_door) LogEvent("page for node " + node + " left in the door directory");
+  const PageLeft in_door = LeavePage(visit.other_node);
+  if (in_door == PageLeft::kLeft) LogEvent("page for node " + node + " left in the door directory");
   const int code = common::ReplaceFile(MessagePath(), InvitationText());
-  if (code == 0) return;
-  LogEvent("page for node " + node + " not written for the BBS: file error " +
-           std::to_string(code) + " (" + common::FileCodeText(code) + ") on " + MessagePath());
-  SetColour(kYellow);
-  ClearMessageLine();
-  if (in_door) {
-    SendTextAt(kMessageRow, 12,
-               "Node #" + node + " has your page in Zarvo; the BBS could not take it.");
-  } else {
-    SendTextAt(kMessageRow, 15, "Sorry, the BBS could not take your page to node #" + node + ".");
+  if (code != 0) {
+    LogEvent("page for node " + node + " not written for the BBS: file error " +
+             std::to_string(code) + " (" + common::FileCodeText(code) + ") on " + MessagePath());
   }
-  platform::Delay(2000);
+  const bool bbs_has_it = code == 0;
+  switch (in_door) {
+    case PageLeft::kLeft:
+      if (!bbs_has_it) {
+        SayOfThePage(12, "Node #" + node + " has your page in Zarvo; the BBS could not take it.");
+      }
+      break;
+    case PageLeft::kNotWritten: {
+      const std::string text =
+          bbs_has_it
+              ? "Your page could not be left for node #" + node + " in Zarvo; the BBS has it."
+              : "Sorry, your page to node #" + node + " could not be left anywhere.";
+      SayOfThePage(Centred(text), text);
+      break;
+    }
+    case PageLeft::kNotInTheDoor:
+      if (!bbs_has_it) {
+        SayOfThePage(15, "Sorry, the BBS could not take your page to node #" + node + ".");
+      }
+      break;
+  }
 }
 
 }  // namespace

@@ -1,17 +1,14 @@
-// Whole minutes between two times of day, by the door's borrow rules: hours,
-// minutes and seconds are subtracted separately, a smaller hour means the
-// visit ran past midnight, and a smaller minute or second borrows from the
-// unit above. Hundredths are not used.
+// The time the caller has spent in the door, on the monotonic clock: a change
+// of the wall clock (summer time, a clock set by hand) neither shortens nor
+// lengthens a visit.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/clock.h"
-
-int ElapsedMinutesBetween(const platform::TimeOfDay& from, const platform::TimeOfDay& to);
+// Whole minutes from one moment of platform::MonotonicMs to another.
+int ElapsedMinutesBetween(int64_t from_ms, int64_t to_ms);
 // Whole minutes since the door entry time.
 int16_t ElapsedMinutes();
-// Milliseconds from `now` until `minutes` whole minutes have passed since `from`
-// (at least 10, at most one minute, so that a wait re-reads the clock).
-int64_t MillisecondsUntilMinutes(const platform::TimeOfDay& from, const platform::TimeOfDay& now,
-                                 int minutes);
+// Milliseconds from `now_ms` until `minutes` whole minutes have passed since
+// `from_ms` (at least 10, at most one minute, so that a wait looks again).
+int64_t MillisecondsUntilMinutes(int64_t from_ms, int64_t now_ms, int minutes);

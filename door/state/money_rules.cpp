@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/zarvo_cfg.h"
+
 namespace {
 
 int16_t Saturated(int value) {
@@ -37,8 +39,9 @@ int RefundChange(int16_t bet) {
   return bet;
 }
 
-int16_t PayOff(int16_t ratio, int16_t bet) {
-  return Saturated(ratio * bet);
+int16_t PayOff(int16_t ratio, int16_t bet, int16_t balance) {
+  const int room = std::max(0, common::kMostMinutes - std::max<int>(balance, 0));
+  return static_cast<int16_t>(std::clamp(ratio * bet, 0, room));
 }
 
 bool TimeIsUp(int16_t elapsed_minutes, int16_t minutes_at_entry) {

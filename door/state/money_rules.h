@@ -3,9 +3,8 @@
 // and at the visit's end, and the four limits the main menu checks at the top
 // of every turn.
 //
-// The visit's minutes are 16-bit signed counts. A pay-off ratio has no upper
-// bound, so sums are held at the 16-bit limits instead of wrapping round: a
-// big win must never reach the BBS as a loss.
+// The visit's minutes are 16-bit signed counts, held at the 16-bit limits
+// instead of wrapping round: a big win must never reach the BBS as a loss.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +38,10 @@ long StakeLimit(int16_t balance, bool has_minute_bank, long bank_at_entry, int16
 // gives it back, and a win or second place pays the ratio times the stake.
 int StakeChange(int16_t bet);
 int RefundChange(int16_t bet);
-int16_t PayOff(int16_t ratio, int16_t bet);
+// The ratio times the stake, for a caller whose balance is `balance` with the
+// stake taken: never below nothing (a ratio below 0 pays nothing), and never
+// more than takes the balance to the most minutes the drop files hold.
+int16_t PayOff(int16_t ratio, int16_t bet, int16_t balance);
 
 // The four limits.
 bool TimeIsUp(int16_t elapsed_minutes, int16_t minutes_at_entry);

@@ -122,7 +122,7 @@ struct VisitState {
   std::string dog_shape;
   std::array<uint8_t, 3> shape_characters = kStandardDog;
 
-  platform::TimeOfDay entry_time;
+  int64_t entry_ms = 0;  // platform::MonotonicMs at the door entry
 
   std::string version_text;
   std::string version_date;

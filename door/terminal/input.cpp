@@ -54,24 +54,23 @@ void EchoRubout(std::string& line) {
 // The key wait; with `until_time_up` it also ends, giving 0, once the
 // caller's time in the door is up.
 uint8_t WaitForKey(bool until_time_up) {
-  const platform::TimeOfDay start = platform::GetTimeOfDay();
+  const int64_t start = platform::MonotonicMs();
   for (;;) {
     const uint8_t key = TakeKey();
     if (key != 0 && key != kIgnoredKey) {
       if (key_wait_watch.key_taken != nullptr) key_wait_watch.key_taken();
       return key;
     }
-    const platform::TimeOfDay now = platform::GetTimeOfDay();
+    const int64_t now = platform::MonotonicMs();
     if (ElapsedMinutesBetween(start, now) >= kTimeoutMinutes) TimeoutExit();
-    const auto elapsed = static_cast<int16_t>(ElapsedMinutesBetween(visit.entry_time, now));
-    if (until_time_up && TimeIsUp(elapsed, visit.minutes_left_at_entry)) return 0;
+    if (until_time_up && TimeIsUp(ElapsedMinutes(), visit.minutes_left_at_entry)) return 0;
     if (!platform::ConsoleKeyPressed()) {
       int64_t wait = MillisecondsUntilMinutes(start, now, kTimeoutMinutes);
       if (until_time_up) {
-        wait = std::min(
-            wait, MillisecondsUntilMinutes(visit.entry_time, now, visit.minutes_left_at_entry));
+        wait = std::min(wait,
+                        MillisecondsUntilMinutes(visit.entry_ms, now, visit.minutes_left_at_entry));
       }
-      const int64_t deadline = platform::MonotonicMs() + wait;
+      const int64_t deadline = now + wait;
       if (key_wait_watch.look == nullptr) {
         platform::WaitUntil(deadline, true);
       } else {

@@ -75,6 +75,7 @@ std::string_view AnsiSequence(Colour colour) {
 }
 
 void FillColourTable() {
+  colour_in_use = {};
   for (int index = 0; index < kColourCount; ++index) {
     visit.colour_sequences[index] = visit.ansi ? std::string(kColourTable[index].sequence) : "";
   }
@@ -173,6 +174,9 @@ void SendColouredCentred(Colour colour, std::string_view text) {
 }
 
 void ClearScreen() {
+  const bool black_background = !colour_in_use.sequence.empty() &&
+                                colour_in_use.sequence != kColourTable[kWhiteOnBrown].sequence;
+  if (visit.ansi && !black_background) SetColour(kGrey);
   platform::ConsoleClear();
   CheckCarrierSeen();
   SendRemote("\x0c");

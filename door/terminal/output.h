@@ -58,6 +58,9 @@ void SendColoured(Colour colour, std::string_view text);
 void SendColouredAt(Colour colour, int row, int column, std::string_view text);
 void SendColouredLine(Colour colour, std::string_view text);
 void SendColouredCentred(Colour colour, std::string_view text);
+// The caller's terminal clears in the colours it has: the door's black
+// background is set first where it may hold another (the host's, before the
+// door's first colour; the brown of the title's bars).
 void ClearScreen();
 // Blanks `width` columns of the console from `column` and erases the
 // caller's row from there to its end.

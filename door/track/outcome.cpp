@@ -34,7 +34,7 @@ void DrawFace(const Face& face) {
 // The ratio times the bet goes to the caller in full: the bet was taken
 // when it was placed.
 int16_t Pay(int16_t ratio) {
-  const int16_t pay_off = PayOff(ratio, visit.current_bet);
+  const int16_t pay_off = PayOff(ratio, visit.current_bet, TimeBalance());
   ChangeNetMinutes(pay_off);
   visit.stake_phase = StakePhase::kNone;
   return pay_off;

@@ -7,14 +7,14 @@
 #include <string_view>
 
 #include "common/exit_codes.h"
-#include "door/visit/drop_files.h"
+#include "door/visit/drop_choice.h"
 
 namespace {
 
 using platform::LineTelnet;
 
 // How an option stands in the usage line: in brackets of its own, as an
-// alternative to the one before it, or not at all.
+// alternative to the one before it, or alone, after the visit's options.
 enum class Usage { kOwn, kOrPrevious, kNone };
 
 struct OptionEntry {
@@ -90,18 +90,23 @@ constexpr OptionEntry kOptions[] = {
      [](CommandLine&) -> bool { ShowVersion(); }},
 };
 
+// The visit's options and argument, then each option that stands alone.
 std::string UsageLine() {
   std::string line = "usage: zarvo";
+  std::string alone;
   for (size_t index = 0; index < std::size(kOptions); ++index) {
     const OptionEntry& entry = kOptions[index];
-    if (entry.usage == Usage::kNone) continue;
+    if (entry.usage == Usage::kNone) {
+      alone += (alone.empty() ? "" : " | ") + std::string(entry.name);
+      continue;
+    }
     line += entry.usage == Usage::kOwn ? " [" : " | ";
     line += entry.name;
     const bool alternative_follows =
         index + 1 < std::size(kOptions) && kOptions[index + 1].usage == Usage::kOrPrevious;
     if (!alternative_follows) line += "]";
   }
-  return line + " [DROPDIR | DROPFILE]\n";
+  return line + " [--] [DROPDIR | DROPFILE], or zarvo " + alone + "\n";
 }
 
 void ShowHelp() {
@@ -111,7 +116,7 @@ void ShowHelp() {
       "EXITINFO.BBS, DOOR32.SYS, DOOR.SYS or DORINFOn.DEF; of several, the one written\n"
       "last is taken. DROPFILE names the drop file itself (/sbbs/node1/DOOR.SYS).\n"
       "Without either the drop file is taken from the current directory. Telnet is\n"
-      "spoken when the line is a TCP socket.\n";
+      "spoken when the line is a TCP socket. -- ends the options.\n";
   for (const OptionEntry& entry : kOptions) {
     std::string name(entry.name);
     name.resize(16, ' ');
@@ -136,17 +141,21 @@ const OptionEntry* FindOption(std::string_view argument) {
 }
 
 // The drop directory with one slash at its end, or the directory and name of
-// a drop file the argument names.
+// a drop file the argument names. A file of another name is no drop file.
 void TakeDropArgument(std::string_view argument, CommandLine* command_line) {
   const size_t slash = argument.rfind('/');
   const std::string_view name =
       slash == std::string_view::npos ? argument : argument.substr(slash + 1);
   struct stat info {};
   const std::string path(argument);
-  if (IsDropFileName(name) && !(stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+  const bool found = stat(path.c_str(), &info) == 0;
+  if (IsDropFileName(name) && !(found && S_ISDIR(info.st_mode))) {
     command_line->drop_directory = std::string(argument.substr(0, argument.size() - name.size()));
     command_line->drop_file = std::string(name);
     return;
+  }
+  if (found && !S_ISDIR(info.st_mode)) {
+    UsageError("not a drop file nor a directory", argument);
   }
   command_line->drop_directory = path;
   if (path.back() != '/') command_line->drop_directory += '/';
@@ -158,9 +167,14 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   CommandLine command_line;
   std::string_view directory_argument;
   bool directory_seen = false;
+  bool options_ended = false;
   for (int index = 1; index < argc; ++index) {
     const std::string_view argument = argv[index];
-    if (argument.size() > 1 && argument[0] == '-') {
+    if (argument == "--" && !options_ended) {
+      options_ended = true;
+      continue;
+    }
+    if (!options_ended && argument.size() > 1 && argument[0] == '-') {
       const OptionEntry* entry = FindOption(argument);
       if (entry == nullptr) UsageError("unknown option", argument);
       if (!entry->take(command_line)) UsageError("conflicting option", argument);

@@ -1,10 +1,10 @@
 // The door's command line:
 //   zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote]
-//         [--stdio] [DROPDIR | DROPFILE],
-// the options before or after the directory or the drop file; or
-// zarvo --league, the league's exchange with no caller; zarvo --league-key,
-// this board's league key; or one of the sysop's commands, run in the door
-// directory: zarvo --who, zarvo --new-season.
+//         [--stdio] [--] [DROPDIR | DROPFILE],
+// the options before or after the directory or the drop file, -- ending
+// them; or zarvo --league, the league's exchange with no caller; zarvo
+// --league-key, this board's league key; or one of the sysop's commands, run
+// in the door directory: zarvo --who, zarvo --new-season.
 #pragma once
 
 #include <string>
@@ -39,8 +39,8 @@ struct CommandLine {
 };
 
 // --help and --version end the program with their text on standard output;
-// an unknown option, a second directory, or --league, --league-key, --who or --new-season
-// with a directory or with each other ends
-// it with one line on standard error, naming the argument before the usage,
-// and common::kExitUsage. Either way no file is touched.
+// an unknown option, a second directory, a file that is no drop file, or
+// --league, --league-key, --who or --new-season with a directory or with each
+// other ends it with one line on standard error, naming the argument before
+// the usage, and common::kExitUsage. Either way no file is touched.
 CommandLine ReadCommandLine(int argc, char** argv);

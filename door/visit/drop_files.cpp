@@ -1,11 +1,10 @@
 #include "door/visit/drop_files.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <utility>
+#include <ctime>
 #include <vector>
 
 #include "common/file_io.h"
@@ -26,104 +25,21 @@ constexpr size_t kCallerNameOffset = 241;
 constexpr ExitInfoLayout kShortLayout = {387, 435};
 constexpr ExitInfoLayout kLongLayout = {721, 1293};
 
-const char kDorInfo1Name[] = "DORINFO1.DEF";
-const char kExitInfoName[] = "EXITINFO.BBS";
-const char kDoor32Name[] = "DOOR32.SYS";
-const char kDoorSysName[] = "DOOR.SYS";
 const char kModUserName[] = "MODUSER.DAT";
-constexpr int kLastDorInfoNode = 9;
 
-// The drop directory's names, read once at the first look for a drop file:
-// every drop file name, in any letter case, is found among them.
-struct DropListing {
-  bool read = false;
-  bool listed = false;  // false: the directory could not be read
-  std::string directory;
-  std::vector<std::string> names;
-};
-DropListing listing;
-
-void ReadListing() {
-  if (listing.read && listing.directory == visit.drop_directory) return;
-  listing.read = true;
-  listing.directory = visit.drop_directory;
-  listing.listed = common::ListDirectory(listing.directory, &listing.names);
-}
-
-std::string DropFilePath(const std::string& name) {
-  ReadListing();
-  return listing.directory + common::NameAnyCase(listing.names, name);
-}
-
-// Whether there is a file of the path's name, readable or not (a symbolic
-// link that leads nowhere is one): the listing tells, or where the directory
-// could not be read, a look at the name itself.
-bool Exists(const std::string& path) {
-  ReadListing();
-  if (listing.listed && path.starts_with(listing.directory)) {
-    const std::string name = path.substr(listing.directory.size());
-    if (name.find('/') == std::string::npos) {
-      return std::find(listing.names.begin(), listing.names.end(), name) != listing.names.end();
-    }
-  }
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
-}
-
-// When the file was last written: its own time, or a link's that leads to
-// no file.
-timespec WrittenAt(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0 || lstat(path.c_str(), &info) == 0) return info.st_mtim;
-  return {};
-}
-
-bool Later(const timespec& a, const timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
-
-// The drop files chosen for the visit.
-struct ChosenFiles {
-  std::string dor_info;   // the pair's DORINFO1.DEF; empty: found by name
-  std::string exit_info;  // the pair's EXITINFO.BBS; empty: found by name
-  std::string missing;    // no drop file to take: the first one not there
-  std::string passed_over;
-};
-ChosenFiles chosen;
-
-// The chosen drop file as the first look before the set-up read it, so that
-// the set-up reads it no second time.
-struct EarlyRead {
-  std::string path;
-  std::string bytes;
-};
-std::optional<EarlyRead> early_read;
-
-int ReadDropFile(const std::string& path, std::string* bytes, size_t limit) {
-  if (early_read && early_read->path == path && early_read->bytes.size() <= limit) {
-    *bytes = std::move(early_read->bytes);
-    early_read.reset();
-    return common::kFileOk;
-  }
-  return common::ReadWholeFile(path, bytes, limit);
-}
-
-// A drop file read at the start: one that is there but cannot be opened (a
-// link to nowhere, a loop of links) is denied access, not missing.
-int ReadAtStart(const std::string& path, std::string* bytes, size_t limit) {
-  const int code = ReadDropFile(path, bytes, limit);
-  if ((code == common::kFileNotFound || code == common::kPathNotFound) && Exists(path)) {
-    return common::kAccessDenied;
-  }
-  return code;
+// A drop file read at the start was in the listing: one that cannot be
+// opened now (a link to nowhere, a loop of links) is denied access, not
+// missing.
+int ListedFileCode(int code) {
+  return code == common::kFileNotFound || code == common::kPathNotFound ? common::kAccessDenied
+                                                                        : code;
 }
 
 std::string ReadExitInfoBytes(bool at_start) {
   const std::string path = ExitInfoPath();
   std::string bytes;
-  CheckFile(at_start ? ReadAtStart(path, &bytes, common::kTextFileLimit)
-                     : common::ReadWholeFile(path, &bytes, common::kTextFileLimit),
-            path);
+  const int code = common::ReadWholeFile(path, &bytes, common::kTextFileLimit);
+  CheckFile(at_start ? ListedFileCode(code) : code, path);
   if (bytes.size() < kExitInfoSize) StopOnFileError(common::kDiskReadError, path);
   return bytes;
 }
@@ -147,19 +63,18 @@ ExitInfoLayout ExitInfoLayoutFor(size_t file_size) {
   return file_size >= kExitInfoLongSize ? kLongLayout : kShortLayout;
 }
 
-std::string DorInfoPath() {
-  return chosen.dor_info.empty() ? DropFilePath(kDorInfo1Name) : chosen.dor_info;
-}
 std::string ExitInfoPath() {
-  return chosen.exit_info.empty() ? DropFilePath(kExitInfoName) : chosen.exit_info;
+  return visit.drop_file_path;
 }
 
-void ReadDorInfo() {
-  const std::string path = DorInfoPath();
-  std::string bytes;
-  CheckFile(ReadAtStart(path, &bytes, kDropFileLimit), path);
-  StopOnDropFault(ParsePairDorInfo(bytes, &visit.port_number, &visit.ansi), path);
+namespace {
+
+void ReadPairDorInfo(const DropStart& drop) {
+  CheckFile(ListedFileCode(drop.read_code), drop.file_path);
+  StopOnDropFault(ParsePairDorInfo(drop.bytes, &visit.port_number, &visit.ansi), drop.file_path);
 }
+
+}  // namespace
 
 void ReadExitInfo() {
   const std::string bytes = ReadExitInfoBytes(true);
@@ -206,9 +121,9 @@ bool Present(const std::string& path) {
   return access(path.c_str(), F_OK) == 0;
 }
 
-DropFault ParseHostBytes(const std::string& bytes, HostCaller* caller) {
+DropFault ParseHostBytes(const DropChoice& choice, const std::string& bytes, HostCaller* caller) {
   DropFault fault;
-  switch (visit.drop_source) {
+  switch (choice.source) {
     case DropSource::kDoor32:
       fault = ParseDoor32(bytes, caller);
       // A host that writes comm type 0 for its remote callers.
@@ -218,7 +133,7 @@ DropFault ParseHostBytes(const std::string& bytes, HostCaller* caller) {
       fault = ParseDoorSys(bytes, caller);
       break;
     default:
-      fault = ParseDorInfo(bytes, visit.drop_node, caller);
+      fault = ParseDorInfo(bytes, choice.node, caller);
       break;
   }
   // A host that pumps the caller to the door's standard input and output.
@@ -229,12 +144,10 @@ DropFault ParseHostBytes(const std::string& bytes, HostCaller* caller) {
   return fault;
 }
 
-void ReadHostDropFile() {
-  const std::string& path = visit.drop_file_path;
-  std::string bytes;
-  CheckFile(ReadAtStart(path, &bytes, kDropFileLimit), path);
+void ReadHostDropFile(const DropStart& drop) {
+  CheckFile(ListedFileCode(drop.read_code), drop.file_path);
   HostCaller caller;
-  StopOnDropFault(ParseHostBytes(bytes, &caller), path);
+  StopOnDropFault(ParseHostBytes(drop.choice, drop.bytes, &caller), drop.file_path);
   visit.caller_name = caller.name;
   visit.caller_baud_rate = caller.baud_rate;
   visit.stated_baud_rate = caller.stated_baud_rate;
@@ -275,7 +188,7 @@ void SaveDoorSys() {
   StopOnDropFault(SettleDoorSys(bytes, at_entry, visit.net_minutes, minute_bank, &settled), path);
   if (settled != bytes) CheckFile(common::RewriteInPlace(path, settled), path);
   visit.minutes_file_path = path;
-  visit.minutes_written_back = visit.host_minutes_left + visit.net_minutes;
+  visit.minutes_written_back = DoorSysMinutesBack(visit.host_minutes_left, visit.net_minutes);
 }
 
 // A file of the net minutes that not every host reads (MODUSER.DAT), or
@@ -300,171 +213,113 @@ void SaveModUser() {
                      ModUserText(visit.net_minutes), TimeBalance());
 }
 
-struct DropKind {
-  DropSource source;
-  int node;
-};
-
-// The kind of a drop file by its name; EXITINFO.BBS stands for the pair.
-std::optional<DropKind> KindOfName(std::string_view name) {
-  const std::string text(name);
-  const auto is = [&text](const char* drop_name) {
-    return strcasecmp(text.c_str(), drop_name) == 0;
-  };
-  if (is(kExitInfoName)) return DropKind{DropSource::kRemoteAccess, -1};
-  if (is(kDoor32Name)) return DropKind{DropSource::kDoor32, -1};
-  if (is(kDoorSysName)) return DropKind{DropSource::kDoorSys, -1};
-  for (int node = 1; node <= kLastDorInfoNode; ++node) {
-    if (is(("DORINFO" + std::to_string(node) + ".DEF").c_str())) {
-      return DropKind{DropSource::kDorInfo, node};
+// The drop directory's entries whose names are drop files' at one reading,
+// with their kinds and times; where the directory cannot be read, the files
+// of the drop files' own names and of the one named, looked at one by one.
+std::vector<ListedFile> ListDropDirectory(const std::string& directory, const std::string& named) {
+  std::vector<std::string> names;
+  if (!common::ListDirectory(directory, &names)) {
+    names = {"DORINFO1.DEF", "EXITINFO.BBS", "DOOR32.SYS", "DOOR.SYS"};
+    for (int node = 2; node <= 9; ++node)
+      names.push_back("DORINFO" + std::to_string(node) + ".DEF");
+    if (!named.empty()) names.push_back(named);
+  }
+  std::vector<ListedFile> listing;
+  for (const std::string& name : names) {
+    if (!IsDropFileName(name)) continue;
+    const std::string path = directory + name;
+    struct stat info {};
+    ListedFile file{name};
+    if (stat(path.c_str(), &info) == 0) {
+      file.directory = S_ISDIR(info.st_mode);
+    } else if (lstat(path.c_str(), &info) != 0) {
+      continue;
     }
+    file.written = info.st_mtim;
+    listing.push_back(file);
   }
-  return std::nullopt;
-}
-
-void TakeHostFile(DropSource source, const std::string& path, int node) {
-  visit.drop_source = source;
-  visit.drop_file_path = path;
-  visit.drop_node = node;
-}
-
-// The file the command line names and its kind: a DORINFO1.DEF is the pair
-// with an EXITINFO.BBS beside it, and an EXITINFO.BBS the pair with the
-// DORINFO1.DEF beside it.
-void ChooseNamedFile() {
-  const std::string path = visit.drop_directory + visit.named_drop_file;
-  const DropKind kind =
-      KindOfName(visit.named_drop_file).value_or(DropKind{DropSource::kDoorSys, -1});
-  if (!Exists(path)) {
-    chosen.missing = path;
-    return;
-  }
-  if (kind.source == DropSource::kRemoteAccess) {
-    chosen.exit_info = path;
-    if (!Exists(DorInfoPath())) chosen.missing = DorInfoPath();
-    return;
-  }
-  if (kind.source == DropSource::kDorInfo && kind.node == 1 && Exists(ExitInfoPath())) {
-    chosen.dor_info = path;
-    return;
-  }
-  TakeHostFile(kind.source, path, kind.node);
-}
-
-// Of the kinds in the drop directory, the one written last: a host leaves
-// other doors' drop files where it writes this one's.
-void ChooseNewestFile() {
-  struct Candidate {
-    DropSource source;
-    std::string path;  // the file whose time counts
-    int node;
-  };
-  std::vector<Candidate> found;
-  const std::string dor_info = DropFilePath(kDorInfo1Name);
-  const std::string exit_info = DropFilePath(kExitInfoName);
-  const bool pair = Exists(dor_info) && Exists(exit_info);
-  if (pair) found.push_back({DropSource::kRemoteAccess, dor_info, -1});
-  const std::pair<const char*, DropSource> kSingleFiles[] = {
-      {kDoor32Name, DropSource::kDoor32},
-      {kDoorSysName, DropSource::kDoorSys},
-  };
-  for (const auto& [name, source] : kSingleFiles) {
-    const std::string path = DropFilePath(name);
-    if (Exists(path)) found.push_back({source, path, -1});
-  }
-  for (int node = pair ? 2 : 1; node <= kLastDorInfoNode; ++node) {
-    const std::string path = DropFilePath("DORINFO" + std::to_string(node) + ".DEF");
-    if (Exists(path)) found.push_back({DropSource::kDorInfo, path, node});
-  }
-  if (found.empty()) {
-    chosen.missing = dor_info;
-    return;
-  }
-  size_t newest = 0;
-  timespec newest_time = WrittenAt(found[0].path);
-  for (size_t index = 1; index < found.size(); ++index) {
-    const timespec written = WrittenAt(found[index].path);
-    if (Later(written, newest_time)) {
-      newest = index;
-      newest_time = written;
-    }
-  }
-  for (size_t index = 0; index < found.size(); ++index) {
-    if (index == newest) continue;
-    if (!chosen.passed_over.empty()) chosen.passed_over += ", ";
-    chosen.passed_over += found[index].path;
-    if (found[index].source == DropSource::kRemoteAccess) chosen.passed_over += " and " + exit_info;
-  }
-  if (!pair && Exists(exit_info)) {
-    chosen.passed_over += (chosen.passed_over.empty() ? "" : ", ") + exit_info;
-  }
-  const Candidate& taken = found[newest];
-  if (taken.source == DropSource::kRemoteAccess) return;
-  TakeHostFile(taken.source, taken.path, taken.node);
+  return listing;
 }
 
 }  // namespace
 
-bool IsDropFileName(std::string_view name) {
-  return KindOfName(name).has_value();
-}
-
-void ChooseDropFiles() {
-  chosen = ChosenFiles{};
-  early_read.reset();
-  visit.drop_source = DropSource::kRemoteAccess;
-  visit.drop_node = -1;
-  if (visit.named_drop_file.empty()) {
-    ChooseNewestFile();
-  } else {
-    ChooseNamedFile();
+std::string DropFilesPassedOver(const DropStart& drop) {
+  std::string text;
+  for (const PassedOver& file : drop.choice.passed_over) {
+    if (!text.empty()) text += file.of_the_pair ? " and " : ", ";
+    text += visit.drop_directory + file.name;
+    if (file.dated_ahead) text += " (dated in the future)";
   }
-  if (visit.drop_source == DropSource::kRemoteAccess) {
-    chosen.dor_info = DorInfoPath();
-    chosen.exit_info = ExitInfoPath();
-    visit.drop_file_path = chosen.exit_info;
+  return text;
+}
+
+DropStart TakeDropFiles() {
+  DropStart drop;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  drop.choice = ChooseDropFile(ListDropDirectory(visit.drop_directory, visit.named_drop_file),
+                               visit.named_drop_file, now);
+  const DropChoice& choice = drop.choice;
+  if (!choice.missing.empty()) {
+    drop.missing_path = visit.drop_directory + choice.missing;
+    return drop;
   }
+  drop.file_path = visit.drop_directory + choice.file;
+  if (!choice.exit_info.empty()) drop.exit_info_path = visit.drop_directory + choice.exit_info;
+  drop.read_code = common::ReadWholeFile(drop.file_path, &drop.bytes, kDropFileLimit);
+  return drop;
 }
 
-std::string MissingDropFile() {
-  return chosen.missing;
-}
-
-std::string DropFilesTaken() {
-  return visit.drop_source == DropSource::kRemoteAccess ? DorInfoPath() + " and " + ExitInfoPath()
-                                                        : visit.drop_file_path;
-}
-
-std::string DropFilesPassedOver() {
-  return chosen.passed_over;
-}
-
-std::optional<bool> LocalOperationAhead() {
-  early_read.reset();
-  if (!chosen.missing.empty()) return std::nullopt;
-  const std::string path =
-      visit.drop_source == DropSource::kRemoteAccess ? DorInfoPath() : visit.drop_file_path;
-  std::string bytes;
-  if (common::ReadWholeFile(path, &bytes, kDropFileLimit) != common::kFileOk) return std::nullopt;
-  early_read = EarlyRead{path, bytes};
-  if (visit.drop_source != DropSource::kRemoteAccess) {
+std::optional<bool> LocalOperationAhead(const DropStart& drop) {
+  if (!drop.missing_path.empty() || drop.read_code != common::kFileOk) return std::nullopt;
+  if (drop.choice.source != DropSource::kRemoteAccess) {
     HostCaller caller;
-    if (ParseHostBytes(bytes, &caller).code != 0) return std::nullopt;
+    if (ParseHostBytes(drop.choice, drop.bytes, &caller).code != 0) return std::nullopt;
     return caller.port_number == -1;
   }
   int16_t port = 0;
   bool ansi = false;
-  if (ParsePairDorInfo(bytes, &port, &ansi).code != 0) return std::nullopt;
+  if (ParsePairDorInfo(drop.bytes, &port, &ansi).code != 0) return std::nullopt;
   return port == -1;
 }
 
-void ReadDropFiles() {
-  if (visit.drop_source == DropSource::kRemoteAccess) {
-    ReadDorInfo();
+int NodeAhead(const DropStart& drop) {
+  if (!drop.missing_path.empty() || drop.read_code != common::kFileOk ||
+      drop.choice.source == DropSource::kRemoteAccess) {
+    return -1;
+  }
+  HostCaller caller;
+  return ParseHostBytes(drop.choice, drop.bytes, &caller).code == 0 ? caller.node : -1;
+}
+
+std::string LocalOperationSource(const DropStart& drop) {
+  switch (drop.choice.source) {
+    case DropSource::kDoor32:
+      return drop.file_path + " (comm type 0 on line 1)";
+    case DropSource::kDoorSys:
+      return drop.file_path + " (COM0 on line 1)";
+    default:
+      return drop.file_path + " (COM0 on line 4)";
+  }
+}
+
+std::string DropFilesTaken(const DropStart& drop) {
+  return drop.choice.source == DropSource::kRemoteAccess
+             ? drop.file_path + " and " + drop.exit_info_path
+             : drop.file_path;
+}
+
+void ReadDropFiles(const DropStart& drop) {
+  visit.drop_source = drop.choice.source;
+  visit.drop_node = drop.choice.node;
+  if (drop.choice.source == DropSource::kRemoteAccess) {
+    visit.drop_file_path = drop.exit_info_path;
+    ReadPairDorInfo(drop);
     ReadExitInfo();
     return;
   }
-  ReadHostDropFile();
+  visit.drop_file_path = drop.file_path;
+  ReadHostDropFile(drop);
 }
 
 void SaveMinutes() {

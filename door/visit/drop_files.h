@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "door/visit/drop_choice.h"
+
 constexpr size_t kExitInfoSize = 453;
 // RemoteAccess 2.x writes this much or more, with a longer user record.
 constexpr size_t kExitInfoLongSize = 2363;
@@ -23,40 +25,45 @@ struct ExitInfoLayout {
 // The layout by the file's length (at least kExitInfoSize bytes).
 ExitInfoLayout ExitInfoLayoutFor(size_t file_size);
 
-std::string DorInfoPath();
+// The pair's EXITINFO.BBS, once the drop files are read.
 std::string ExitInfoPath();
 
-void ReadDorInfo();
+// Reads the connect rate, name and minutes of the pair's EXITINFO.BBS.
 void ReadExitInfo();
 // The two words in one write: the minutes left at entry and the minutes used
 // at entry changed by the visit, held to 16 bits.
 void SaveExitInfo();
 
-// A name of a drop file (in any letter case), which the command line may
-// name instead of its directory.
-bool IsDropFileName(std::string_view name);
-
-// Which drop file the caller comes with. The file the command line names,
-// with its kind; otherwise, of the kinds in the drop directory (any letter
-// case): DORINFO1.DEF with EXITINFO.BBS, DOOR32.SYS, DOOR.SYS, DORINFO1.DEF to
-// DORINFO9.DEF, the one written last (the pair by its DORINFO1.DEF); of two
-// written at the same moment, the first in that order.
-void ChooseDropFiles();
-// After ChooseDropFiles: the first drop file that is not there when there is
-// none to take; empty otherwise.
-std::string MissingDropFile();
+// The drop files of this visit, chosen from one listing of the drop
+// directory (drop_choice.h) at the start, with the bytes of the file the
+// caller is read from (the pair's DORINFO1.DEF).
+struct DropStart {
+  DropChoice choice;
+  std::string file_path;       // the drop directory and choice.file
+  std::string exit_info_path;  // the pair's EXITINFO.BBS
+  std::string missing_path;    // no drop file to take: the one not there
+  std::string bytes;
+  int read_code = 0;  // the file code of reading them
+};
+// Lists the drop directory once, chooses, and reads the chosen file.
+DropStart TakeDropFiles();
+// A first look at the chosen file's port before the set-up is read, so that
+// the sysop's console can start at once in local operation: true for local
+// operation, nothing when the file cannot tell.
+std::optional<bool> LocalOperationAhead(const DropStart& drop);
+// The node the chosen file names, as a first look before the set-up reads
+// it; -1 when it names none or cannot tell.
+int NodeAhead(const DropStart& drop);
+// Which drop file says local operation, and what in it ("comm type 0").
+std::string LocalOperationSource(const DropStart& drop);
 // The drop files taken, and those passed over for them (empty for none), as
 // the log names them.
-std::string DropFilesTaken();
-std::string DropFilesPassedOver();
-// A first look at the chosen drop file's port before the set-up is read, so
-// that the sysop's console can start at once in local operation: true for
-// local operation, nothing when the file cannot tell.
-std::optional<bool> LocalOperationAhead();
+std::string DropFilesTaken(const DropStart& drop);
+std::string DropFilesPassedOver(const DropStart& drop);
 // Reads the chosen drop files into the visit state; a fault stops the door
 // naming the file and line, and a drop file that is there but cannot be read
 // is a file error 5 naming it.
-void ReadDropFiles();
+void ReadDropFiles(const DropStart& drop);
 // Writes the caller's minutes back through the file his host reads: at every
 // saving end of the visit.
 void SaveMinutes();

@@ -196,6 +196,16 @@ DropFault ParseDoor32(std::string_view bytes, HostCaller* caller) {
   return {};
 }
 
+// Line 36 is the caller's login name on WWIV, Mystic and ENiGMA½, whose line
+// 10 is his real name; Synchronet writes its own user name on line 10 and its
+// chat handle of at most 8 characters on line 36, which two users may share.
+// Its DOOR.SYS is known by the 999 its writer puts on line 46.
+bool ChatHandleOnLine36(LineReader& file, std::string_view line_36) {
+  constexpr size_t kSynchronetHandleWidth = 8;
+  return file.Has(46) && Trimmed(file.Text(46)) == "999" &&
+         line_36.size() <= kSynchronetHandleWidth;
+}
+
 DropFault ParseDoorSys(std::string_view bytes, HostCaller* caller) {
   constexpr int kLinesOfTheFirstForm = 31;
   LineReader file(bytes);
@@ -214,9 +224,10 @@ DropFault ParseDoorSys(std::string_view bytes, HostCaller* caller) {
   const long long minutes_left = file.Number(19);
   const std::string_view graphics = Trimmed(file.Text(20));
   const bool ansi = graphics.size() == 2 && StartsWithNoCase(graphics, "GR");
-  const std::string alias = present(36) ? CleanName(file.Text(36)) : "";
+  std::string alias = present(36) ? CleanName(file.Text(36)) : "";
   caller->has_minute_bank = present(42);
   const long long minute_bank = caller->has_minute_bank ? file.Number(42) : 0;
+  if (file.ok() && !name.empty() && ChatHandleOnLine36(file, alias)) alias.clear();
   if (file.ok() && name.empty() && alias.empty()) file.Fail(DropFaultKind::kNoName, 10);
   if (!file.ok()) return file.fault();
   caller->name = alias.empty() ? name : alias;
@@ -286,6 +297,12 @@ long MinuteBankAfter(long at_entry, int net_minutes, long* not_covered) {
   return 0;
 }
 
+long long DoorSysMinutesBack(long long host_minutes_left, int net_minutes) {
+  const long long back = host_minutes_left + net_minutes;
+  if (host_minutes_left > common::kMostMinutes) return back;
+  return std::min<long long>(back, common::kMostMinutes);
+}
+
 DropFault SettleDoorSys(std::string_view bytes, const HostCaller& at_entry, int net_minutes,
                         long minute_bank, std::string* settled) {
   constexpr size_t kSecondsLine = 18;
@@ -298,13 +315,14 @@ DropFault SettleDoorSys(std::string_view bytes, const HostCaller& at_entry, int 
     return {common::kDiskReadError, static_cast<int>(lines.size()) + 1,
             DropFaultKind::kMissingLine};
   }
+  const long long minutes = DoorSysMinutesBack(at_entry.host_minutes_left, net_minutes);
   if (at_entry.host_seconds_known) {
-    long long seconds = at_entry.host_seconds_left + 60LL * net_minutes;
+    long long seconds = at_entry.host_seconds_left + 60 * (minutes - at_entry.host_minutes_left);
     // A host whose seconds did not follow its minutes gets no less than none.
     if (seconds < 0 && at_entry.host_seconds_left >= 0) seconds = 0;
     lines[kSecondsLine - 1].text = std::to_string(seconds);
   }
-  lines[kMinutesLine - 1].text = std::to_string(at_entry.host_minutes_left + net_minutes);
+  lines[kMinutesLine - 1].text = std::to_string(minutes);
   if (at_entry.has_minute_bank && lines.size() >= kMinuteBankLine) {
     lines[kMinuteBankLine - 1].text = std::to_string(minute_bank);
   }

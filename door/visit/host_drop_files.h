@@ -4,7 +4,8 @@
 //                 real name, alias, security, minutes left, emulation, node
 //   DOOR.SYS      31 to 52 lines: 1 "COMn:", 2 rate, 4 node, 10 name,
 //                 18 seconds left, 19 minutes left, 20 "GR" for ANSI,
-//                 36 alias, 42 time credits (the minute bank)
+//                 36 alias (login name; Synchronet's 8-character chat
+//                 handle is none), 42 time credits (the minute bank)
 //   DORINFOn.DEF  4 port, 5 rate, 7 and 8 first and last name, 10 graphics,
 //                 12 minutes left
 //   MODUSER.DAT   the nine lines a host reads back: 1 credit change, 2 new
@@ -18,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/zarvo_cfg.h"
 
 // One line of a text file and the bytes that ended it (empty for a last line
 // without an end), so a file can be written back with every other byte kept.
@@ -73,7 +76,7 @@ constexpr size_t kDropFileLimit = 64 * 1024;
 
 // Minutes left above one day (a sysop without a limit) are one day; below
 // none are none.
-constexpr int kMostMinutesLeft = 1440;
+constexpr int kMostMinutesLeft = common::kMostMinutesAtEntry;
 int16_t HeldMinutesLeft(long long minutes);
 
 DropFault ParseDoor32(std::string_view bytes, HostCaller* caller);
@@ -88,10 +91,14 @@ DropFault ParsePairDorInfo(std::string_view bytes, int16_t* port_number, bool* a
 // a loss it could not take goes to *not_covered.
 long MinuteBankAfter(long at_entry, int net_minutes, long* not_covered);
 
-// DOOR.SYS after the visit: line 19 the host's minutes left changed by the
-// net minutes, line 18 its seconds left changed by 60 times as much, and a
-// minute bank (line 42) set to `minute_bank`. A visit that won and lost
-// nothing changes no byte.
+// The minutes left DOOR.SYS gets back: the host's changed by the net
+// minutes, held at the most the 16-bit counts hold unless the host wrote
+// more itself.
+long long DoorSysMinutesBack(long long host_minutes_left, int net_minutes);
+// DOOR.SYS after the visit: line 19 the minutes left of DoorSysMinutesBack,
+// line 18 the host's seconds left changed by 60 times as much, and a minute
+// bank (line 42) set to `minute_bank`. A visit that won and lost nothing
+// changes no byte.
 DropFault SettleDoorSys(std::string_view bytes, const HostCaller& at_entry, int net_minutes,
                         long minute_bank, std::string* settled);
 

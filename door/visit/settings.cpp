@@ -6,6 +6,7 @@
 #include "common/file_io.h"
 #include "common/zarvo_cfg.h"
 #include "door/files/program_exit.h"
+#include "door/state/names.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/output.h"
 #include "platform/clock.h"
@@ -43,7 +44,9 @@ void ReadConfiguration() {
                     std::string(common::kConfigFileName) + " line " + std::to_string(bad_line), "",
                     code == common::kInvalidNumber ? AcceptedLine(bad_line) : "");
   }
-  visit.bbs_name = settings.bbs_name;
+  // Shown to the callers like every name from outside: no control byte of
+  // it steers a terminal.
+  visit.bbs_name = BlankControlBytes(settings.bbs_name);
   visit.max_races_per_day = settings.max_races_per_day;
   visit.max_win_per_day = settings.max_win_per_day;
   visit.win_ratio = settings.win_ratio;
@@ -67,7 +70,11 @@ void ReadConfiguration() {
     visit.bbs_type_name = "RemoteAccess";
     platform::Delay(3000);
   }
-  // The first line out of range: the races before the winnings.
+  // The first line out of range: the races before the winnings, then the
+  // ratios.
   if (settings.refused_line == 2) InvalidLimit("Maximum Races per Day", 2);
   if (settings.refused_line == 3) InvalidLimit("Maximum Win Amount per Day", 3);
+  if (settings.refused_line == 4 || settings.refused_line == 5) {
+    InvalidLimit(common::SettingName(settings.refused_line - 1), settings.refused_line);
+  }
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/exit_codes.h"
+#include "common/zarvo_cfg.h"
 #include "door/files/caller_lock.h"
 #include "door/files/player_files.h"
 #include "door/files/program_exit.h"
@@ -53,7 +55,8 @@ void SeedRandomFromClock() {
   SeedRandom(((now.hour * 60u + now.minute) * 60u + now.second) * 100u + now.hundredths);
 }
 
-[[noreturn]] void ReportMissingFile(const std::string& path) {
+// `looked_for_too`: a last line naming the other files looked for.
+[[noreturn]] void ReportMissingFile(const std::string& path, const std::string& looked_for_too) {
   LocalLineEnd();
   LocalLineEnd();
   LocalText(kWhite, "\xfe ");
@@ -61,18 +64,54 @@ void SeedRandomFromClock() {
   LocalText(kYellow, path + " ");
   LocalLine(kBrightCyan, "not found!");
   LocalLine(kBrightCyan, "  Please read the documentation of file setup information.");
-  EndProgram(0);
+  if (!looked_for_too.empty()) LocalLine(kBrightCyan, "  " + looked_for_too);
+  EndProgram(common::kExitFileMissing);
 }
 
 void RequireFile(const std::string& path) {
-  if (access(path.c_str(), R_OK) != 0) ReportMissingFile(path);
+  if (access(path.c_str(), R_OK) != 0) ReportMissingFile(path, "");
+}
+
+// The drop directory as the sysop knows it: the current one by its path.
+std::string DropDirectoryName() {
+  if (visit.drop_directory.empty()) {
+    char here[4096];
+    return getcwd(here, sizeof here) != nullptr ? here : ".";
+  }
+  std::string name = visit.drop_directory;
+  if (name.size() > 1) name.pop_back();
+  return name;
+}
+
+// Without a drop file named, every kind was looked for in the directory.
+[[noreturn]] void ReportMissingDropFile(const DropStart& drop) {
+  const std::string others =
+      visit.named_drop_file.empty()
+          ? "Also looked for DOOR32.SYS, DOOR.SYS and DORINFOn.DEF in " + DropDirectoryName() + "."
+          : "";
+  ReportMissingFile(drop.missing_path, others);
+}
+
+// Said before the console starts in local operation, so that a terminal too
+// small for it is not the first thing the sysop reads.
+std::string WhyLocal(const DropStart& drop) {
+  const std::string local = "Zarvo: local operation, as " + LocalOperationSource(drop) +
+                            " says: this terminal is the caller's.";
+  if (drop.choice.source == DropSource::kDoor32) {
+    return local +
+           " For a remote caller of a host that writes comm type 0 for every caller, "
+           "run zarvo --remote.";
+  }
+  return local +
+         " For a remote caller the host must name his port there (zarvo --remote is "
+         "for DOOR32.SYS's comm type 0).";
 }
 
 // In local operation the sysop's terminal is standard input and output: a
 // first look at the port line lets it show the set-up's messages too.
-void OpenLocalConsoleEarly() {
-  const std::optional<bool> local = LocalOperationAhead();
-  if (local && !platform::ConsoleAttachStdio(*local)) StopTerminalTooSmall();
+void OpenLocalConsoleEarly(const DropStart& drop) {
+  const std::optional<bool> local = LocalOperationAhead(drop);
+  if (local && !platform::ConsoleAttachStdio(*local, WhyLocal(drop))) StopTerminalTooSmall();
 }
 
 }  // namespace
@@ -97,18 +136,19 @@ void RunVisit(int argc, char** argv) {
   visit.caller_on_stdio = command_line.stdio;
   visit.exact_output = command_line.exact_output;
   platform::LineSetTerminal(command_line.terminal);
-  ChooseDropFiles();
-  OpenLocalConsoleEarly();
+  const DropStart drop = TakeDropFiles();
+  // Every line of the log from here on names the node the drop file names.
+  if (NodeAhead(drop) >= 0) SetLogNode(std::to_string(NodeAhead(drop)));
+  OpenLocalConsoleEarly(drop);
   RequireFile(common::kConfigFileName);
-  const std::string missing = MissingDropFile();
-  if (!missing.empty()) ReportMissingFile(missing);
+  if (!drop.missing_path.empty()) ReportMissingDropFile(drop);
   visit.version_date = "Feb. 22, 1991";
   visit.version_text = "3.00";
 
   // The drop files before the door's own files: a start they stop leaves
   // the door directory as it was.
-  ReadDropFiles();
-  if (!platform::ConsoleAttachStdio(LocalOperation())) StopTerminalTooSmall();
+  ReadDropFiles(drop);
+  if (!platform::ConsoleAttachStdio(LocalOperation(), WhyLocal(drop))) StopTerminalTooSmall();
   if (LocalOperation() && !platform::ConsoleOnTerminal()) StopLocalTerminalUnusable();
   SetUpPlayerFile();
   CheckDailyReset();
@@ -116,14 +156,17 @@ void RunVisit(int argc, char** argv) {
   SeedRandomFromClock();
 
   ReadConfiguration();
-  HoldCallerLock();
-  RemoveStaleDoorFiles();
   visit.multi_node = visit.node_count >= 2;
-  if (visit.multi_node) FindNodeAndRegister();
-  SetLogNode(visit.multi_node ? visit.node_text : "1");
-  NoteVisitNode(visit.multi_node ? visit.node_text : "1");
+  if (visit.multi_node) FindNode();
+  const std::string node = visit.multi_node       ? visit.node_text
+                           : visit.drop_node >= 0 ? std::to_string(visit.drop_node)
+                                                  : "1";
+  SetLogNode(node);
+  HoldCallerLock(node);
+  RemoveStaleDoorFiles();
+  if (visit.multi_node) RegisterOnNode();
   visit.races_left_today = visit.max_races_per_day;
-  visit.entry_time = platform::GetTimeOfDay();
+  visit.entry_ms = platform::MonotonicMs();
   visit.net_minutes = 0;
   visit.used_adjustment = 0;
   visit.standard_dog_shape =
@@ -132,7 +175,7 @@ void RunVisit(int argc, char** argv) {
   FillColourTable();
   DrawStatusLine();
   if (!LocalOperation()) OpenRemotePort();
-  LogVisitStart(DropFilesTaken(), DropFilesPassedOver());
+  LogVisitStart(DropFilesTaken(drop), DropFilesPassedOver(drop));
   StartLeagueForVisit(visit.bbs_name);
 
   platform::ConsoleBackground(0);

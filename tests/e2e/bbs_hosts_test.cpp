@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "tests/e2e/host.h"
 
 namespace {
@@ -63,7 +64,7 @@ int PlayRace(Door& door, int bet) {
   return pay_off;
 }
 
-// Races of one minute until the caller is ahead (at pay-off ratios of 50):
+// Races of one minute until the caller is ahead (at pay-off ratios of 31):
 // the net minutes.
 int WinSome(Door& door) {
   int net = 0;
@@ -182,8 +183,8 @@ std::string SettledDoorSys(std::vector<std::string> lines, int balance, int minu
 TEST(DoorSysMinutes, AWinReachesTheMinuteBankAndTheBalance) {
   Door door;
   Board board;
-  board.win_ratio = "50";
-  board.second_ratio = "50";
+  board.win_ratio = "31";
+  board.second_ratio = "31";
   SetUpDoor(door, board);
   const std::vector<std::string> lines = host::DoorSysLines(1, 1, 60, 25);
   HandOver(door, "DOOR.SYS", host::TextFile(lines, "\n"));
@@ -276,7 +277,7 @@ TEST_P(LauncherStake, TheTimeLeftIsStakedAndTheNetGoesToTheLauncher) {
   Door door;
   Board board;
   const bool win = test.play == StakeCase::Play::kWin;
-  board.win_ratio = win ? "50" : "0";
+  board.win_ratio = win ? "31" : "0";
   board.second_ratio = board.win_ratio;
   SetUpDoor(door, board);
   const std::vector<std::string> lines = host::DoorSysLines(1, 1, test.minutes_left, 0);
@@ -392,7 +393,7 @@ class ModUserMinutes : public ::testing::TestWithParam<ModUserCase> {};
 TEST_P(ModUserMinutes, NineLinesWithTheNetMinutes) {
   Door door;
   Board board;
-  board.win_ratio = GetParam().win ? "50" : "0";
+  board.win_ratio = GetParam().win ? "31" : "0";
   board.second_ratio = board.win_ratio;
   SetUpDoor(door, board);
   HandOver(door, "DOOR32.SYS", host::TextFile(host::Door32Lines(2, 0)));
@@ -786,6 +787,105 @@ INSTANTIATE_TEST_SUITE_P(
                                  "DORINFO1.DEF"}),
     host::CaseName());
 
+// DOOR.SYS as Synchronet writes it: its user name on line 10, the chat
+// handle it cuts to 8 characters on line 36, 999 on line 46.
+std::string SynchronetDoorSys(const std::string& name, int node) {
+  std::vector<std::string> lines = host::DoorSysLines(1, node, 60, 25);
+  lines[9] = name;
+  lines[35] = name.substr(0, 8);
+  lines[45] = "999";
+  return host::TextFile(lines);
+}
+
+// Two callers whose handles are both "Ann Call" are two players: Ann
+// Callahan gets no dog of Ann Caller's, and is not refused while Ann Caller
+// is in the door.
+TEST(SynchronetDoorSys, TwoCallersOfOneHandleAreTwoPlayers) {
+  Door ann;
+  SetUpDoor(ann);
+  ann.WriteDoorFile("ZARVO.NAM", host::PlaceholderRecord() +
+                                     host::PlayerRecord("Ann Caller", "Rex", 14, 6, kRexShape));
+  HandOver(ann, "DOOR.SYS", SynchronetDoorSys("Ann Caller", 1));
+  ann.Start();
+  ASSERT_TRUE(host::ReachMenu(ann)) << ann.Describe();
+  EXPECT_TRUE(ann.WaitForSysop("User : Ann Caller")) << ann.Describe();
+
+  Door callahan(ann.door_directory());
+  HandOver(callahan, "DOOR.SYS", SynchronetDoorSys("Ann Callahan", 2));
+  callahan.Start();
+  ASSERT_TRUE(host::ReachMenu(callahan, "Fido")) << callahan.Describe();
+  EXPECT_TRUE(callahan.WaitForSysop("User : Ann Callahan")) << callahan.Describe();
+  EXPECT_FALSE(callahan.caller.Contains("already in the Zarvo door")) << callahan.Describe();
+  QuitAndEnd(callahan);
+  QuitAndEnd(ann);
+
+  EXPECT_EQ(ann.DoorFile("ZARVO.NAM"),
+            host::PlaceholderRecord() + host::PlayerRecord("Ann Caller", "Rex", 14, 6, kRexShape) +
+                host::PlayerRecord("Ann Callahan", "Fido", 0, 0));
+  const std::string log = ann.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find("visit start: Ann Callahan, 60 minutes left"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Ann Call,"), std::string::npos) << log;
+}
+
+struct StaleSpellingCase : host::Labelled {
+  const char* stale;  // the old caller's file
+  int stale_age;      // its age in seconds; negative: dated ahead of the clock
+  const char* fresh;  // Ann's, written by her host just now
+  const char* told;   // how the log names the stale one passed over
+};
+
+class StaleSpelling : public ::testing::TestWithParam<StaleSpellingCase> {};
+
+// An old caller's file in another spelling, or one dated in the future, takes
+// no part: Ann plays with her own minutes and her loss reaches her file alone.
+TEST_P(StaleSpelling, LosesToTheHostsFreshFile) {
+  const StaleSpellingCase& test = GetParam();
+  Door door;
+  Board board;
+  board.win_ratio = "0";
+  board.second_ratio = "0";
+  SetUpDoor(door, board);
+  std::vector<std::string> old_lines = host::DoorSysLines(1, 1, 999, 0);
+  old_lines[9] = "Old Caller";
+  old_lines[35] = "Old Caller";
+  const std::string old_file = host::TextFile(old_lines);
+  HandOver(door, test.stale, old_file);
+  WrittenAgo(door, test.stale, test.stale_age);
+  door.WriteDropFile(test.fresh, host::TextFile(host::DoorSysLines(1, 1, 60, 25)));
+  door.Start();
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  EXPECT_TRUE(door.WaitForSysop("User : Ann Caller")) << door.Describe();
+  PlayRace(door, 5);
+  QuitAndEnd(door);
+  const std::string drop = door.drop_directory() + "/";
+  const std::string log = door.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find("visit start: Ann Caller, 60 minutes left, COM1 at 38400 baud, drop files " +
+                     drop + test.fresh + "\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("other drop files passed over: " + drop + test.told + "\n"), std::string::npos)
+      << log;
+  EXPECT_EQ(door.DropFile(test.stale), old_file);
+  std::vector<std::string> settled = host::DoorSysLines(1, 1, 60, 25);
+  settled[17] = "3300";
+  settled[18] = "55";
+  settled[41] = "20";
+  EXPECT_EQ(door.DropFile(test.fresh), host::TextFile(settled));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, StaleSpelling,
+    ::testing::Values(
+        // 2020 beside today's
+        StaleSpellingCase{
+            {"UpperCaseFrom2020"}, "DOOR.SYS", 5 * 365 * 86400, "door.sys", "DOOR.SYS"},
+        StaleSpellingCase{{"DatedADayAhead"},
+                          "DOOR32.SYS",
+                          -86400,
+                          "DOOR.SYS",
+                          "DOOR32.SYS (dated in the future)"}),
+    host::CaseName());
+
 TEST(NamedDropFile, ThatIsNotThereIsNotFoundAndNothingElseIsTaken) {
   Door door;
   SetUpDoor(door);
@@ -794,10 +894,12 @@ TEST(NamedDropFile, ThatIsNotThereIsNotFoundAndNothingElseIsTaken) {
   options.drop_argument = false;
   options.extra_arguments = {door.drop_directory() + "/DOOR.SYS"};
   door.Start(options);
-  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), common::kExitFileMissing) << door.Describe();
   EXPECT_TRUE(
       door.sysop.Contains("■ Zarvo Error: " + door.drop_directory() + "/DOOR.SYS not found!"))
       << door.Describe();
+  // The file named was the only one looked for.
+  EXPECT_FALSE(door.sysop.Contains("Also looked for")) << door.Describe();
   EXPECT_TRUE(door.line_bytes.empty());
   EXPECT_FALSE(std::filesystem::exists(door.drop_directory() + "/MODUSER.DAT"));
 }

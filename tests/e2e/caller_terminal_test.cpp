@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "tests/e2e/host.h"
 
 namespace {
@@ -108,8 +110,10 @@ TEST_P(TelnetVisit, TheGameSeesOnlyTheKeys) {
   options.telnet = true;
   door.Start(options);
   ASSERT_TRUE(door.WaitForCaller(kAnyKey)) << door.Describe();
-  // Character mode is asked for before the first screen.
-  EXPECT_EQ(door.line_bytes.substr(0, 10), CharacterMode() + "\x0c");
+  // Character mode is asked for before the first screen, which begins with
+  // the door's background and its clear.
+  const std::string first = CharacterMode() + "\x1b[0;40;37m\x0c";
+  EXPECT_EQ(door.line_bytes.substr(0, first.size()), first);
 
   // The client agrees, asks for an option the door refuses and offers
   // another; a command is cut after its IAC.
@@ -243,7 +247,7 @@ TEST_P(TelnetChoice, IsSpokenOnTcpUnlessTheSysopSaysOtherwise) {
   options.extra_arguments = test.options;
   door.Start(options);
   ASSERT_TRUE(door.WaitForCaller(kAnyKey)) << door.Describe();
-  const std::string first = test.telnet ? CharacterMode() + "\x0c" : "\x0c";
+  const std::string first = (test.telnet ? CharacterMode() : "") + "\x1b[0;40;37m\x0c";
   EXPECT_EQ(door.line_bytes.substr(0, first.size()), first);
   door.HangUp();
   EXPECT_EQ(door.WaitForExit(), 0) << door.Describe();
@@ -357,6 +361,10 @@ TEST(Utf8Caller, SeesEveryScreenAsTheSysopDoes) {
   // character set reaches the line.
   EXPECT_EQ(door.line_bytes.find('\x0c'), std::string::npos);
   EXPECT_GE(Occurrences(door.line_bytes, "\x1b[2J\x1b[H"), 3u);
+  // The first clear is in the door's black background, not the terminal's
+  // own.
+  EXPECT_EQ(door.line_bytes.rfind("\x1b[0;40;37m\x1b[2J\x1b[H", 0), 0u)
+      << door.line_bytes.substr(0, 40);
   EXPECT_TRUE(ValidUtf8(door.line_bytes));
   EXPECT_TRUE(door.caller.Contains("Woof!")) << door.Describe();
 }
@@ -433,22 +441,20 @@ INSTANTIATE_TEST_SUITE_P(Line, TypedAhead,
                                            TypedAheadCase{"Telnet", Line::kTcp, true}),
                          host::CaseName());
 
+constexpr char kUsage[] =
+    "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote] [--stdio] [--] "
+    "[DROPDIR | DROPFILE], or zarvo --league | --league-key | --who | --new-season | --help | "
+    "--version\n";
+
 TEST(CommandLine, HelpVersionAndUnknownOptions) {
   const struct {
     std::vector<std::string> arguments;
     int exit_code;
-    const char* output;  // the start of standard output, or of standard error
+    std::string output;  // the start of standard output, or of standard error
   } cases[] = {
-      {{"--help"},
-       0,
-       "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote] [--stdio] "
-       "[DROPDIR | DROPFILE]\n"},
+      {{"--help"}, 0, kUsage},
       {{"--version"}, 0, "zarvo " ZARVO_VERSION "\n"},
-      {{"--colour"},
-       64,
-       "zarvo: unknown option '--colour'; "
-       "usage: zarvo [--utf8] [--telnet | --no-telnet] [--exact-output] [--remote] [--stdio] "
-       "[DROPDIR | DROPFILE]\n"},
+      {{"--colour"}, 64, std::string("zarvo: unknown option '--colour'; ") + kUsage},
       {{"-x", "--utf8"}, 64, "zarvo: unknown option '-x'; usage: zarvo"},
       {{"--telnet", "--no-telnet"}, 64, "zarvo: conflicting option '--no-telnet'; usage: zarvo"},
       {{"--utf8", "other"}, 64, "zarvo: unexpected argument 'other'; usage: zarvo"},
@@ -474,6 +480,41 @@ TEST(CommandLine, HelpVersionAndUnknownOptions) {
     EXPECT_FALSE(door.DoorFileExists("ZARVO.NAM")) << label;
     EXPECT_FALSE(door.DoorFileExists("ZARVO.DAT")) << label;
   }
+}
+
+// A file named on the command line that is not a drop file is said to be
+// none, not taken for a directory.
+TEST(CommandLine, AFileThatIsNoDropFileIsToldSo) {
+  Door door;
+  door.WriteDropFile("drop.txt", host::DorInfo(1, 1));
+  const std::string argument = door.drop_directory() + "/drop.txt";
+  StartOptions options;
+  options.sysop = host::Sysop::kNone;
+  options.drop_argument = false;
+  options.extra_arguments = {argument};
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(), common::kExitUsage) << door.Describe();
+  EXPECT_EQ(door.error_output,
+            "zarvo: not a drop file nor a directory '" + argument + "'; " + kUsage);
+  EXPECT_FALSE(door.DoorFileExists("ZARVO.NAM"));
+}
+
+// After -- every argument is the drop directory's, one that begins with a
+// dash too.
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+  Door door;
+  std::filesystem::create_directory_symlink(door.drop_directory(),
+                                            door.door_directory() + "/-drop");
+  StartOptions options;
+  options.drop_argument = false;
+  options.extra_arguments = {"--exact-output", "--", "-drop"};
+  door.Start(options);
+  ASSERT_TRUE(host::ReachMenu(door, "Rex")) << door.Describe();
+  ASSERT_TRUE(host::QuitFromMenu(door)) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_NE(door.DoorFile("ZARVO.LOG").find("drop files -drop/DORINFO1.DEF and -drop/EXITINFO.BBS"),
+            std::string::npos)
+      << door.DoorFile("ZARVO.LOG");
 }
 
 }  // namespace

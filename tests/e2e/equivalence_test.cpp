@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           {"Please enter NEW name", "Rover\x1b[A\b\b\r"}},
                                          kQuit}));
                   }},
-        VisitCase{{"TheWinLimit"}, 60, {"99", "1", "50", "50"}, RacesToTheWinLimit},
+        VisitCase{{"TheWinLimit"}, 60, {"99", "1", "31", "31"}, RacesToTheWinLimit},
         VisitCase{{"OutOfTime"},
                   5,
                   {"10", "60", "0", "0"},

@@ -223,7 +223,9 @@ TEST_P(EnigmaEntries, Enigma) {
     const std::string text = line.substr(line.find_first_not_of(' '));
     if (text.rfind("cmd: ", 0) == 0) cmd = Here(door, value(text));
     if (text.rfind("cwd: ", 0) == 0) cwd = Here(door, value(text));
-    if (text.rfind("dropFileType: ", 0) == 0) EXPECT_EQ(value(text), "DOOR32");
+    if (text.rfind("dropFileType: ", 0) == 0) {
+      EXPECT_EQ(value(text), "DOOR32");
+    }
     if (text.rfind("nodeMax: 2", 0) == 0) node_max = true;
   }
   EXPECT_TRUE(node_max);

@@ -27,6 +27,13 @@
 
 #include "tests/e2e/bbs_files.h"
 
+// The programs the host runs are checked for leaks at every end (their
+// ASAN_OPTIONS are the host's own); the host itself is not the door, and its
+// scan at exit would cost a tenth of a test run.
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
+
 namespace host {
 
 namespace {
@@ -264,7 +271,9 @@ void Door::Start(const StartOptions& options) {
   error_fd_ = error_pipe[0];
   int stop_pipe[2] = {-1, -1};
   int resume_pipe[2] = {-1, -1};
-  if (options.stop_at_waits) {
+  const bool probed = options.stop_at_waits || options.seen_at_each_wait;
+  resume_when_seen_ = options.seen_at_each_wait && !options.stop_at_waits;
+  if (probed) {
     if (pipe2(stop_pipe, O_CLOEXEC) != 0 || pipe2(resume_pipe, O_CLOEXEC) != 0) std::abort();
     stop_fd_ = stop_pipe[0];
     resume_fd_ = resume_pipe[1];
@@ -279,7 +288,7 @@ void Door::Start(const StartOptions& options) {
   // The preloads and the clock are the program's own, not its wrapper's.
   std::vector<std::string> own = options.extra_environment;
   std::string preload;
-  if (options.stop_at_waits) {
+  if (probed) {
     preload = Runnable(WAIT_PROBE_LIBRARY, options.user);
     own.push_back("ZARVO_WAIT_PROBE=" + std::to_string(stop_pipe[1]) + "," +
                   std::to_string(resume_pipe[0]));
@@ -337,7 +346,7 @@ void Door::Start(const StartOptions& options) {
       // Held open for the door's life, as a login session holds its terminal.
       fcntl(terminal, F_SETFD, 0);
     }
-    if (options.stop_at_waits) {
+    if (probed) {
       fcntl(stop_pipe[1], F_SETFD, 0);
       fcntl(resume_pipe[0], F_SETFD, 0);
     }
@@ -385,7 +394,7 @@ void Door::Start(const StartOptions& options) {
   // has closed before it can be reaped; without pidfds, the pump's timeout.
   exit_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
   close(error_pipe[1]);
-  if (options.stop_at_waits) {
+  if (probed) {
     close(stop_pipe[1]);
     close(resume_pipe[0]);
   }

@@ -66,6 +66,11 @@ struct StartOptions {
   // With stop_at_waits: above 0, the door's monotonic clock moves only in
   // its waits, each passing this many times as fast (see wait_probe.cpp).
   int wait_clock_rate = 0;
+  // The door stops at each of its waits until the host has looked at its
+  // screens there (the next look of a PumpUntil), then goes on by itself: a
+  // message that stands for a moment of the door's sped-up clock is seen
+  // however busy the machine. The door moves on only while it is pumped.
+  bool seen_at_each_wait = false;
   // The caller's client speaks telnet: the door's commands are taken out
   // before his screen (the raw bytes stay in line_bytes).
   bool telnet = false;
@@ -168,6 +173,7 @@ class Door {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
       if (done()) return true;
+      if (resume_when_seen_ && stopped_at_wait_) Resume();
       const auto now = std::chrono::steady_clock::now();
       if (now >= deadline) return false;
       if (Finished()) return done();
@@ -207,6 +213,7 @@ class Door {
   std::string pump_to_caller_;
   void PumpStdio(int fd);
   void StopStdioPump();
+  bool resume_when_seen_ = false;  // StartOptions::seen_at_each_wait
   bool local_ = false;
   bool telnet_ = false;
   bool line_paused_ = false;

@@ -282,6 +282,9 @@ struct HostileCase : host::Labelled {
   std::string bytes;
   const char* reason;              // a regular expression
   bool inbound_elsewhere = false;  // on another file system than the door's
+  // Bytes of 'x' after them, made when the case runs: every run of the test
+  // program registers the cases, so they hold no mebibytes themselves.
+  size_t padding = 0;
 };
 
 // A directory on another file system than the door directory's, removed
@@ -326,7 +329,8 @@ TEST_P(Hostile, RefusedWithItsLineAndNothingApplied) {
   ASSERT_NE(kept.find("Sly Stranger"), std::string::npos);
 
   const std::string name = "HOST0001.ZVL";
-  WriteFile(b.inbound() + "/" + name, test.bytes);
+  const std::string bytes = test.bytes + std::string(test.padding, 'x');
+  WriteFile(b.inbound() + "/" + name, bytes);
   const LeagueRun run = RunLeague(b);
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   const std::string line =
@@ -337,7 +341,7 @@ TEST_P(Hostile, RefusedWithItsLineAndNothingApplied) {
   EXPECT_EQ(b.door.DoorFile("ZVLEAGUE.DAT"), kept);
   EXPECT_EQ(Names(b.inbound()), (std::vector<std::string>{"00640001.pkt", "README"}));
   EXPECT_EQ(Slurp(b.inbound() + "/00640001.pkt"), "a mail packet");
-  EXPECT_EQ(Slurp(b.DoorPath("ZVLEAGUE.BAD/" + name)), test.bytes);
+  EXPECT_EQ(Slurp(b.DoorPath("ZVLEAGUE.BAD/" + name)), bytes);
   const std::string plain = b.door.DoorFile("ZARVOLEA.ASC");
   EXPECT_EQ(std::count(plain.begin(), plain.end(), '\n'), 3 + 2) << plain;
   EXPECT_EQ(plain.find('\x1b'), std::string::npos);
@@ -408,13 +412,12 @@ INSTANTIATE_TEST_SUITE_P(
             {"Truncated"}, FromA(8).substr(0, FromA(8).size() - 9), "failed check: no END line"},
         HostileCase{{"Replayed"}, FromA(7), "replayed or older: sequence 7, sequence 7 is applied"},
         HostileCase{{"Older"}, FromA(6), "replayed or older: sequence 6, sequence 7 is applied"},
-        HostileCase{{"OneMebibyte"},
-                    FromA(8) + std::string(1 << 20, 'x'),
-                    "too big: more than 16384 bytes"},
+        HostileCase{{"OneMebibyte"}, FromA(8), "too big: more than 16384 bytes", false, 1 << 20},
         HostileCase{{"FiveMebibytesFromAnotherFileSystem"},
-                    FromA(8) + std::string(5 << 20, 'x'),
+                    FromA(8),
                     "too big: more than 16384 bytes",
-                    true},
+                    true,
+                    5 << 20},
         HostileCase{
             {"EscapeSequences"},
             host::SignPacket("ZARVO-LEAGUE\t2\tDOGS\t1:100/1\t8\t" + kMade +

@@ -107,13 +107,12 @@ class Door32Board {
   std::unique_ptr<Door> second_;
 };
 
-// The real clock's pace: a message that stays two seconds of the door's
-// clock, or a page its few seconds, stays long enough to be read here on a
-// machine busy with many tests at once.
-constexpr char kReadableClock[] = "+0 x1";
-StartOptions Readable() {
+// A message that stays two seconds of the door's sped-up clock, or a page
+// its few seconds, is read before it goes: the door waits at each of its
+// waits until the test has looked, and goes on only while it is pumped.
+StartOptions Watched() {
   StartOptions options;
-  options.faketime = kReadableClock;
+  options.seen_at_each_wait = true;
   return options;
 }
 
@@ -228,8 +227,8 @@ TEST(Paging, IntoASystemDirectoryThatIsNotThereReachesTheCallerInTheDoor) {
   Door32Board board;
   Door& ann = board.ann();
   Door& bob = board.bob();
-  StartInRoom(ann, Readable());
-  bob.Start(Readable());
+  StartInRoom(ann, Watched());
+  bob.Start(Watched());
   ASSERT_TRUE(host::ReachMenu(bob)) << bob.Describe();
   const size_t bells = Bells(bob);
 
@@ -267,7 +266,7 @@ TEST(Paging, ReachesTheCallerInTheRoomAndTheBbs) {
               host::OnlineRecord("Bob Other", 2, 0, "Hilltop", 0));
   Door& ann = board.ann();
   Door& bob = board.bob();
-  StartInRoom(ann, Readable());
+  StartInRoom(ann, Watched());
   board.MakeBbsDirectory("NODE02.RA");
   ann.Send("p");
   ASSERT_TRUE(ann.WaitForCaller("(Y/N)? ")) << ann.Describe();
@@ -278,11 +277,12 @@ TEST(Paging, ReachesTheCallerInTheRoomAndTheBbs) {
   EXPECT_FALSE(ann.DoorFileExists("2PAGE.ZVM"));
   board.RemoveBbsFile("NODE02.RA");
 
-  StartInRoom(bob, Readable());
+  StartInRoom(bob, Watched());
   const size_t bells = Bells(bob);
   ann.Send("p");
   ASSERT_TRUE(ann.WaitForCaller("(Y/N)? ")) << ann.Describe();
   ann.Send("y");
+  ASSERT_TRUE(ann.PumpUntil([&] { return ann.DoorFileExists("2PAGE.ZVM"); })) << ann.Describe();
   ASSERT_TRUE(RowShows(bob, 16, "Ann Caller on node #1 pages you for a race!")) << bob.Describe();
   EXPECT_GT(Bells(bob), bells);
   ASSERT_TRUE(RowShows(ann, 16, kRoomTitle)) << ann.Describe();
@@ -299,6 +299,55 @@ TEST(Paging, ReachesTheCallerInTheRoomAndTheBbs) {
             std::string::npos)
       << log;
   EXPECT_NE(log.find(" node 1  page for node 2 left in the door directory"), std::string::npos)
+      << log;
+}
+
+// A door directory that takes no page (full, or read-only; here a directory
+// stands in the page's place while Bob's door is held at a wait): the paging
+// caller reads so on his message line, with whether the BBS has it, and Bob
+// in the room is shown nothing.
+TEST(Paging, APageThatCannotBeLeftInTheDoorIsSaid) {
+  Board board(host::OnlineRecord("Ann Caller", 1, 38400, "Barkmoor", 0) +
+              host::OnlineRecord("Bob Other", 2, 0, "Hilltop", 0));
+  Door& ann = board.ann();
+  Door& bob = board.bob();
+  StartInRoom(bob, Watched());
+  StartInRoom(ann, Watched());
+  std::filesystem::create_directory(ann.door_directory() + "/2PAGE.ZVM");
+  const size_t bells = Bells(bob);
+  const struct {
+    bool bbs_takes_it;
+    const char* told;
+  } pages[] = {
+      {true, "Your page could not be left for node #2 in Zarvo; the BBS has it."},
+      {false, "Sorry, your page to node #2 could not be left anywhere."},
+  };
+  for (const auto& page : pages) {
+    if (!page.bbs_takes_it) {
+      board.RemoveBbsFile("NODE02.RA");
+      board.MakeBbsDirectory("NODE02.RA");
+    }
+    ann.Send("p");
+    ASSERT_TRUE(ann.WaitForCaller("(Y/N)? ")) << ann.Describe();
+    ann.Send("y");
+    ASSERT_TRUE(RowShows(ann, 16, page.told)) << ann.Describe();
+    ASSERT_TRUE(RowShows(ann, 16, kRoomTitle)) << ann.Describe();
+    if (page.bbs_takes_it) {
+      EXPECT_EQ(board.BbsFile("NODE02.RA").find("\r\nA Message From Ann Caller's Dog"), 0u);
+    }
+  }
+  std::filesystem::remove(ann.door_directory() + "/2PAGE.ZVM");
+  bob.Send("w");
+  ASSERT_TRUE(bob.WaitForCaller("Press Any Key...")) << bob.Describe();
+  bob.Send("k");
+  ASSERT_TRUE(RowShows(bob, 16, kRoomTitle)) << bob.Describe();
+  EXPECT_EQ(Bells(bob), bells);
+  EXPECT_EQ(bob.line_bytes.find("pages you"), std::string::npos);
+  ASSERT_TRUE(host::LeaveRoomAndDoor(ann));
+  ASSERT_TRUE(host::LeaveRoomAndDoor(bob));
+  const std::string log = ann.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find(" node 1  page for node 2 not left: 2PAGE.ZVM cannot be written"),
+            std::string::npos)
       << log;
 }
 
@@ -409,7 +458,7 @@ TEST_P(NodeTwoLeaves, NodeOnesWaitEndsWithAMessage) {
   Board board;
   Door& ann = board.ann();
   Door& bob = board.bob();
-  StartInRoom(ann, Readable());
+  StartInRoom(ann, Watched());
   StartInRoom(bob);
   ann.Send("r");
   ASSERT_TRUE(ann.WaitForCaller("Waiting for Node #02.  Press [A] to Abort...")) << ann.Describe();
@@ -523,7 +572,7 @@ TEST(NodeRace, NodeOnesStartKeyAfterNodeTwoIsKilledStartsNoRace) {
   Board board;
   Door& ann = board.ann();
   Door& bob = board.bob();
-  StartInRoom(ann, Readable());
+  StartInRoom(ann, Watched());
   StartInRoom(bob);
   ASSERT_TRUE(host::BothReady(ann, bob));
   bob.Signal(SIGKILL);
@@ -695,8 +744,7 @@ TEST_P(QuietNodeOne, NodeTwosWaitAtBothReadyEnds) {
   bob_caller.minutes_left = test.minutes_left;
   bob.WriteDropFile("EXITINFO.BBS", host::ExitInfo(bob_caller));
   StartInRoom(ann);
-  StartOptions bob_options;
-  bob_options.faketime = kReadableClock;
+  StartOptions bob_options = Watched();
   bob_options.movable_clock = true;
   StartInRoom(bob, bob_options);
   if (test.then == AfterTheKill::kTimeRunsOut) {

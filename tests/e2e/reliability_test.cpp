@@ -455,7 +455,7 @@ TEST(StartingTogether, TenDoorsInANewDirectoryMakeOnePlaceholder) {
   }
 }
 
-constexpr char kSecondVisit[] = "Sorry, you are already in the Zarvo door on another node!";
+constexpr char kSecondVisit[] = "Sorry, you are already in the Zarvo door on node 1!";
 
 TEST(SameCaller, ASecondVisitIsRefusedAndChangesNothing) {
   Door first;
@@ -476,6 +476,9 @@ TEST(SameCaller, ASecondVisitIsRefusedAndChangesNothing) {
   EXPECT_TRUE(second.sysop.Contains(std::string("■ ") + kSecondVisit)) << second.Describe();
   EXPECT_EQ(second.DropFile("EXITINFO.BBS"), exit_info);
   EXPECT_FALSE(second.DoorFileExists("ZARVO.LFT"));
+  EXPECT_NE(second.DoorFile("ZARVO.LOG").find(std::string(" node 1  ■ ") + kSecondVisit),
+            std::string::npos)
+      << second.DoorFile("ZARVO.LOG");
 
   // The first visit goes on and keeps its race.
   LoseARace(first);
@@ -483,6 +486,82 @@ TEST(SameCaller, ASecondVisitIsRefusedAndChangesNothing) {
   ASSERT_EQ(first.WaitForExit(), 0) << first.Describe();
   ExpectOneLostRaceSaved(first, host::ExitInfo(Caller{}), first.DropFile("EXITINFO.BBS"));
   EXPECT_TRUE(DoorTemporaries(first.door_directory()).empty());
+}
+
+// A board without USERON.BBS (the node from DOOR32.SYS) and a door directory
+// of its own for each start of the test.
+void HandOverDoor32(Door& door, const std::string& name, int node) {
+  door.WriteDoorFile("ZARVO.CFG", host::MultiNodeConfig("C:\\RA", 2));
+  door.RemoveDropFile("DORINFO1.DEF");
+  door.RemoveDropFile("EXITINFO.BBS");
+  std::vector<std::string> lines = host::Door32Lines(2, 0, node);
+  lines[5] = name;
+  lines[6] = name;
+  door.WriteDropFile("DOOR32.SYS", host::TextFile(lines));
+}
+
+// The caller in the door on node 1 calls again on node 2: he is told where
+// his visit is, and the log names the node of the refused start.
+TEST(SameCaller, IsToldTheNodeOfHisVisit) {
+  Door first;
+  PrepareAnn(first);
+  HandOverDoor32(first, "Ann Caller", 1);
+  first.Start();
+  ASSERT_TRUE(host::ReachMenu(first)) << first.Describe();
+  Door second(first.door_directory());
+  HandOverDoor32(second, "Ann Caller", 2);
+  const std::string presence = first.DoorFile("INDOOR.ZVM");
+  second.Start();
+  ASSERT_TRUE(second.WaitForCaller(kSecondVisit)) << second.Describe();
+  ASSERT_EQ(second.WaitForExit(), 0) << second.Describe();
+  EXPECT_EQ(first.DoorFile("INDOOR.ZVM"), presence);
+  const std::string log = first.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find(std::string(" node 2  ■ ") + kSecondVisit), std::string::npos) << log;
+  EXPECT_EQ(log.find(" node ?  "), std::string::npos) << log;
+  ASSERT_TRUE(host::QuitFromMenu(first)) << first.Describe();
+  ASSERT_EQ(first.WaitForExit(), 0) << first.Describe();
+}
+
+// A host that gives every node one number (Envy's DORINFO1.DEF says node 1
+// on each): a second caller on node 1 while a door runs there is told so at
+// once, nothing of his is written, and the first visit goes on untouched.
+TEST(SameNode, ASecondDoorStopsAtOnceNamingTheNode) {
+  Door first;
+  PrepareAnn(first);
+  HandOverDoor32(first, "Ann Caller", 1);
+  first.Start();
+  ASSERT_TRUE(host::ReachMenu(first)) << first.Describe();
+  const std::string presence = first.DoorFile("INDOOR.ZVM");
+  const std::string names = first.DoorFile("ZARVO.NAM");
+
+  Door second(first.door_directory());
+  HandOverDoor32(second, "Bob Other", 1);
+  const std::string drop_file = second.DropFile("DOOR32.SYS");
+  // On the real clock: not after the five seconds a look of another door is
+  // waited out for. The refusal's pause ends with the caller's hang-up.
+  StartOptions options;
+  options.faketime = host::kRealClock;
+  second.Start(options);
+  ASSERT_TRUE(second.WaitForCaller("Sorry, another Zarvo door is running on node 1!", 2500))
+      << second.Describe();
+  second.HangUp();
+  ASSERT_EQ(second.WaitForExit(), 0) << second.Describe();
+  EXPECT_TRUE(second.sysop.Contains("■ Sorry, another Zarvo door is running on node 1!"))
+      << second.Describe();
+  EXPECT_EQ(second.DropFile("DOOR32.SYS"), drop_file);
+  EXPECT_FALSE(std::filesystem::exists(second.drop_directory() + "/MODUSER.DAT"));
+  EXPECT_EQ(first.DoorFile("INDOOR.ZVM"), presence);
+  EXPECT_EQ(first.DoorFile("ZARVO.NAM"), names);
+  EXPECT_FALSE(first.DoorFileExists("ZARVO.LFT"));
+
+  // The first visit plays on: its race is kept, its presence taken back.
+  LoseARace(first);
+  ASSERT_TRUE(host::QuitFromMenu(first)) << first.Describe();
+  ASSERT_EQ(first.WaitForExit(), 0) << first.Describe();
+  EXPECT_EQ(first.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Ann Caller", 9));
+  const std::string log = first.DoorFile("ZARVO.LOG");
+  EXPECT_EQ(log.find("two doors run on one node"), std::string::npos) << log;
+  EXPECT_EQ(log.find("visit start: Bob Other"), std::string::npos) << log;
 }
 
 TEST(SameCaller, AKilledVisitLeavesNoLockBehind) {

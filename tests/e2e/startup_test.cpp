@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/exit_codes.h"
 #include "tests/e2e/host.h"
 
 namespace {
@@ -113,7 +114,8 @@ TEST(CallerBytes, TheClosingLinesInColour) {
   door.Send(" ");
   ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
   EXPECT_EQ(door.line_bytes,
-            "\x0c"
+            "\x1b[0;40;37m\x0c"  // the door's background before the first clear
+
             "\x1b[1;40;36m     \xd6\xd2\x01\x1b[1;40;37m"
             " :  Sorry, you must have a minimum of five minutes left to play\n\r"
             "            this game!  Please return to the door when you have more\n\r"
@@ -133,6 +135,11 @@ struct MissingFileCase : host::Labelled {
   const char* name;
 };
 
+// The last line of a start that found no drop file in its directory.
+std::string AlsoLookedFor(const std::string& directory) {
+  return "  Also looked for DOOR32.SYS, DOOR.SYS and DORINFOn.DEF in " + directory + ".";
+}
+
 class MissingFiles : public ::testing::TestWithParam<MissingFileCase> {};
 
 TEST_P(MissingFiles, StopWithTheMessageAndWriteNothing) {
@@ -143,11 +150,14 @@ TEST_P(MissingFiles, StopWithTheMessageAndWriteNothing) {
       (test.in_drop_directory ? door.drop_directory() : door.door_directory()) + "/" + test.name;
   std::remove(path.c_str());
   door.Start();
-  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  // A start that did nothing says so in its exit code too.
+  ASSERT_EQ(door.WaitForExit(), common::kExitFileMissing) << door.Describe();
   const std::string shown =
       test.in_drop_directory ? door.drop_directory() + "/" + test.name : std::string(test.name);
   EXPECT_TRUE(door.sysop.Contains("■ Zarvo Error: " + shown + " not found!")) << door.Describe();
   EXPECT_TRUE(door.sysop.Contains("  Please read the documentation of file setup information."));
+  EXPECT_EQ(door.sysop.Contains(AlsoLookedFor(door.drop_directory())), test.in_drop_directory)
+      << door.Describe();
   EXPECT_TRUE(door.line_bytes.empty());
   EXPECT_FALSE(door.DoorFileExists("ZARVO.NAM"));
   EXPECT_FALSE(door.DoorFileExists("ZARVO.DAT"));
@@ -167,7 +177,7 @@ TEST(MissingFiles, HeadlessStopsReportOnStandardError) {
   StartOptions options;
   options.sysop = host::Sysop::kNone;
   door.Start(options);
-  ASSERT_EQ(door.WaitForExit(), 0);
+  ASSERT_EQ(door.WaitForExit(), common::kExitFileMissing);
   EXPECT_NE(door.error_output.find("■ Zarvo Error: ZARVO.CFG not found!"), std::string::npos)
       << door.error_output;
 }
@@ -226,6 +236,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettingCase{"BothLimitsWrong", {{1, "0"}, {2, "0"}}, 0, kRacesMessage, kRacesAccepted},
         BadSettingCase{"WinZero", {{2, "0"}}, 0, kWinMessage, kWinAccepted},
         BadSettingCase{"Win1000", {{2, "1000"}}, 0, kWinMessage, kWinAccepted},
+        // A ratio below 0 would pay a loss; one above 31 a balance past the
+        // 16-bit counts.
+        BadSettingCase{"WinRatioBelowNothing",
+                       {{3, "-9999"}},
+                       0,
+                       "Zarvo Error! - Invalid \"Winning Pay-Off Ratio\" setting!",
+                       "■ Line 4 of ZARVO.CFG (Winning Pay-Off Ratio) accepts 0 to 31."},
+        BadSettingCase{"SecondRatioPastTheCounts",
+                       {{4, "32767"}},
+                       0,
+                       "Zarvo Error! - Invalid \"2nd Place Pay-Off Ratio\" setting!",
+                       "■ Line 5 of ZARVO.CFG (2nd Place Pay-Off Ratio) accepts 0 to 31."},
         BadSettingCase{"RacesNotANumber",
                        {{1, "ten"}},
                        106,
@@ -240,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {{3, "2x"}},
                        106,
                        "file error 106 (invalid numeric format) on ZARVO.CFG line 4",
-                       "■ Line 4 of ZARVO.CFG (Winning Pay-Off Ratio) accepts -32768 to 32767."},
+                       "■ Line 4 of ZARVO.CFG (Winning Pay-Off Ratio) accepts 0 to 31."},
         BadSettingCase{"NodesEmpty",
                        {{7, ""}},
                        106,
@@ -437,11 +459,14 @@ TEST_P(DropFileStops, NameTheFileAndLeaveTheDoorDirectoryAsItWas) {
   door.Start(options);
   ASSERT_EQ(door.WaitForExit(), test.exit_code) << door.Describe();
   const std::string path = door.drop_directory() + "/" + test.file;
-  const std::string shown = test.exit_code == 0
+  const std::string shown = test.message.empty()
                                 ? "■ Zarvo Error: " + path + " not found!"
                                 : "■ Zarvo Error: file error " + std::to_string(test.exit_code) +
                                       " (" + test.message + ") on " + path;
   EXPECT_TRUE(door.sysop.Contains(shown)) << shown << "\n" << door.Describe();
+  if (test.message.empty()) {
+    EXPECT_TRUE(door.sysop.Contains(AlsoLookedFor(door.drop_directory()))) << door.Describe();
+  }
   EXPECT_TRUE(door.line_bytes.empty());
   EXPECT_EQ(Names(door.door_directory()), (std::vector<std::string>{"ZARVO.CFG", "ZARVO.LOG"}));
   EXPECT_EQ(Names(door.drop_directory()), drop_before);
@@ -496,7 +521,7 @@ void ExitInfoNameOfControlBytes(Door& door, StartOptions*) {
 INSTANTIATE_TEST_SUITE_P(
     FreshDoorDirectory, DropFileStops,
     ::testing::Values(
-        DropStopCase{{"NoDropFileAtAll"}, NoDropFile, 0, "DORINFO1.DEF", ""},
+        DropStopCase{{"NoDropFileAtAll"}, NoDropFile, common::kExitFileMissing, "DORINFO1.DEF", ""},
         DropStopCase{{"ExitInfoALinkToNowhere"},
                      ExitInfoLinkToNowhere,
                      5,
@@ -569,6 +594,22 @@ TEST(DropFiles, TheCallersNameNeverSteersAScreen) {
   EXPECT_EQ(door.line_bytes.find("Cal\x07"), std::string::npos);
   EXPECT_EQ(door.line_bytes.find("\x0cler"), std::string::npos);
   EXPECT_EQ(door.DoorFile("ZARVO.LFT"), host::RacesLeftRecord("Ann [7m Cal  ler", 10));
+}
+
+// A BBS name in ZARVO.CFG with an escape and a bell reaches the caller's
+// screen blanked, as every name does.
+TEST(Configuration, TheBbsNameNeverSteersAScreen) {
+  Door door;
+  std::vector<std::string> lines = host::DefaultConfigLines();
+  lines[0] = "Bark\x1b[2Jmoor\x07 BBS";
+  door.WriteDoorFile("ZARVO.CFG", host::TextFile(lines));
+  door.Start();
+  ASSERT_TRUE(host::ReachMenu(door)) << door.Describe();
+  EXPECT_TRUE(door.caller.Contains("Bark [2Jmoor  BBS Dog Track!")) << door.Describe();
+  ASSERT_TRUE(host::QuitFromMenu(door)) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_EQ(door.line_bytes.find("Bark\x1b"), std::string::npos);
+  EXPECT_EQ(door.line_bytes.find("moor\x07"), std::string::npos);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "tests/e2e/host.h"
 
 namespace {
@@ -124,7 +125,8 @@ TEST_P(LocalStops, AreReadableOnTheTerminalAfterTheEnd) {
 INSTANTIATE_TEST_SUITE_P(
     SetUp, LocalStops,
     ::testing::Values(
-        LocalCase{"ConfigMissing", -1, "", 0, "■ Zarvo Error: ZARVO.CFG not found!"},
+        LocalCase{"ConfigMissing", -1, "", common::kExitFileMissing,
+                  "■ Zarvo Error: ZARVO.CFG not found!"},
         LocalCase{"RacesZero", 1, "0", 0,
                   "Zarvo Error! - Invalid \"Maximum Races per Day\" setting!"},
         LocalCase{"RatioNotANumber", 3, "abc", 106,
@@ -605,12 +607,54 @@ TEST_P(RefusedStarts, ATerminalOf80By24IsTooSmall) {
       << door.Describe();
   EXPECT_FALSE(door.DoorFileExists("ZARVO.NAM"));
   EXPECT_EQ(door.DoorFile("ZARVO.CFG"), config);
+  // In local operation the drop file that made it so, and how a remote
+  // caller is run, come first.
+  const std::string why_local = "Zarvo: local operation, as " + door.drop_directory() +
+                                "/DORINFO1.DEF (COM0 on line 4) says: this terminal is the "
+                                "caller's. For a remote caller the host must name his port there "
+                                "(zarvo --remote is for DOOR32.SYS's comm type 0).";
+  const bool local_door =
+      std::string(test.program) == ZARVO_BINARY && test.line == host::Line::kLocal;
+  EXPECT_EQ(door.sysop.Contains(why_local), local_door) << door.Describe();
+  if (local_door) {
+    const std::string text = door.sysop.Text();
+    EXPECT_LT(text.find("--remote"), text.find("Zarvo needs a terminal")) << text;
+  }
   if (std::string(test.program) == ZARVO_BINARY) {
     EXPECT_TRUE(HasText(LogTexts(door.DoorFile("ZARVO.LOG")),
-                        "node ?  Zarvo needs a terminal of at least 80 columns by 25 rows; this "
-                        "one has 80 by 24."))
+                        "node ?  " + std::string(local_door ? why_local + " " : "") +
+                            "Zarvo needs a terminal of at least 80 columns by 25 rows; this "
+                            "one has 80 by 24."))
         << door.DoorFile("ZARVO.LOG");
   }
+}
+
+// A host's pty of 80 by 24 and DOOR32.SYS comm type 0, as a host that
+// writes it for its remote callers runs the door: the sysop reads which
+// drop file made the start local and how such a host runs the door before
+// the word on the terminal's size, and the log names the drop file's node.
+TEST(RefusedStart, ALocalDoor32StartNamesItsFileAndRemoteFirst) {
+  Door door;
+  door.RemoveDropFile("DORINFO1.DEF");
+  door.RemoveDropFile("EXITINFO.BBS");
+  door.WriteDropFile("DOOR32.SYS", host::TextFile(host::Door32Lines(0, -1, 2)));
+  StartOptions options;
+  options.line = host::Line::kLocal;
+  options.sysop_rows = 24;
+  door.Start(options);
+  ASSERT_EQ(door.WaitForExit(), 65) << door.Describe();
+  const std::string why_local = "Zarvo: local operation, as " + door.drop_directory() +
+                                "/DOOR32.SYS (comm type 0 on line 1) says: this terminal is the "
+                                "caller's. For a remote caller of a host that writes comm type 0 "
+                                "for every caller, run zarvo --remote.";
+  EXPECT_TRUE(door.sysop.Contains(why_local)) << door.Describe();
+  const std::string text = door.sysop.Text();
+  EXPECT_LT(text.find("--remote"), text.find("Zarvo needs a terminal")) << text;
+  EXPECT_TRUE(HasText(LogTexts(door.DoorFile("ZARVO.LOG")),
+                      "node 2  " + why_local +
+                          " Zarvo needs a terminal of at least 80 columns by 25 rows; this one "
+                          "has 80 by 24."))
+      << door.DoorFile("ZARVO.LOG");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -257,8 +257,8 @@ TEST(Limits, TheWinLimitScreenIsShownAndRecordedOnce) {
   Board board;
   board.max_races = "999";  // room for a long run of losses
   board.max_win = "1";
-  board.win_ratio = "50";
-  board.second_ratio = "50";
+  board.win_ratio = "31";
+  board.second_ratio = "31";
   StartVisit(door, board);
   int net = 0;
   for (int race = 0; race < 30 && net < 1; ++race) {
@@ -341,33 +341,43 @@ TEST(Limits, OutOfTimeAfterLosingTheWholeBalance) {
   ExpectMinutes(door, 0, 20);
 }
 
-TEST(PayOffs, AHugeRatioIsHeldAtTheSixteenBitLimit) {
+// The largest ratio pays a big bet in full, the balance within its counts
+// on the screens; the BBS's own 32000 minutes come back held at 32767.
+TEST(PayOffs, TheLargestRatioIsPaidInFull) {
   Door door;
   Board board;
   board.minutes_left = 32000;
   board.max_races = "999";
-  board.win_ratio = "999";
-  board.second_ratio = "999";
+  board.win_ratio = "31";
+  board.second_ratio = "31";
   StartVisit(door, board);
-  // The caller plays with a day's minutes at most, and 33 at 999 is past
-  // the 16 bits.
+  // The caller plays with a day's minutes at most.
   int losses = 0;
   RaceResult result;
   for (int race = 0; race < 20; ++race) {
-    result = PlayRace(door, 33, 4);
+    result = PlayRace(door, 60, 4);
     door.Send("k");
     if (result.pay_off >= 0) break;
     ++losses;
     ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
   }
-  ASSERT_EQ(result.pay_off, 32767) << door.Describe();
+  ASSERT_EQ(result.pay_off, 31 * 60) << door.Describe();
+  const int net = -60 * (losses + 1) + 31 * 60;
   // The limit screen follows the big win.
   ASSERT_TRUE(door.WaitForCaller("Press Any Key...")) << door.Describe();
   door.Send("k");
+  ASSERT_TRUE(door.WaitForCaller(kMenuPrompt)) << door.Describe();
+  door.Send("s");
+  ASSERT_TRUE(door.WaitForCaller("[[[ Zarvo Game Statistics ]]]")) << door.Describe();
+  EXPECT_NE(door.caller.Row(7).find("Win PayOff   : 31 to 1"), std::string::npos)
+      << door.Describe();
+  // Inside the panel's frame, as on the rows without a ratio.
+  EXPECT_EQ(door.caller.Cells(7, 68, 1), door.caller.Cells(6, 68, 1)) << door.Describe();
+  EXPECT_NE(door.caller.Row(10).find("Time Won/Loss : " + std::to_string(net) + " Minutes"),
+            std::string::npos)
+      << door.Describe();
+  door.Send("k");
   Quit(door);
-  // Net minutes: the losses and the bet, then the pay-off held at 32767;
-  // the BBS's 32000 and the net held at 32767 too.
-  const int net = -33 * (losses + 1) + 32767;
   ExpectMinutes(door, std::min(32000 + net, 32767), 15 - net);
 }
 

@@ -127,6 +127,107 @@ TEST(Inactivity, AKeyJustBeforeTheTimeOutIsTaken) {
   EXPECT_FALSE(door.caller.Contains("Inactivity"));
 }
 
+// --- Time-outs and time limits across the clock's summer-time changes ------
+
+constexpr char kBerlin[] = "/usr/share/zoneinfo/Europe/Berlin";
+
+// The next change of Berlin's clock in `month` (March: 02:00 CET becomes
+// 03:00 CEST; October: 03:00 CEST becomes 02:00 CET), 01:00 UTC on the
+// month's last Sunday.
+time_t NextClockChange(int month) {
+  const time_t now = time(nullptr);
+  tm today{};
+  gmtime_r(&now, &today);
+  for (int year = today.tm_year;; ++year) {
+    tm last{};
+    last.tm_year = year;
+    last.tm_mon = month;  // day 0 of the month after: the month's last day
+    last.tm_mday = 0;
+    time_t moment = timegm(&last);
+    gmtime_r(&moment, &last);
+    last.tm_mday -= last.tm_wday;
+    last.tm_hour = 1;
+    moment = timegm(&last);
+    if (moment > now + 86400) return moment;
+  }
+}
+
+// The door's clock on Berlin's time, `seconds_before` the change, sped up
+// and movable.
+StartOptions BeforeTheChange(int month, int seconds_before) {
+  StartOptions options;
+  options.movable_clock = true;
+  options.faketime = "+" + std::to_string(NextClockChange(month) - seconds_before - time(nullptr)) +
+                     " x" + std::to_string(host::kClockRate);
+  options.extra_environment = {"TZ=Europe/Berlin"};
+  return options;
+}
+
+void StartAtMenu(Door& door, int16_t minutes_left, const StartOptions& options) {
+  Caller caller;
+  caller.minutes_left = minutes_left;
+  door.WriteDropFile("EXITINFO.BBS", host::ExitInfo(caller));
+  door.Start(options);
+  ASSERT_TRUE(host::ReachMenu(door, "Rex")) << door.Describe();
+}
+
+// The clock goes back an hour: the caller who walks away is still timed out
+// two minutes after his last key, not an hour and two minutes.
+TEST(SummerTime, TheTimeOutComesOnTimeWhenTheClockGoesBack) {
+  if (access(kBerlin, R_OK) != 0) GTEST_SKIP() << "no time zone data (Debian's tzdata)";
+  Door door;
+  StartAtMenu(door, 60, BeforeTheChange(10, 10 * 60));
+  door.MoveClockOn(10 * 60 + 30);  // past the change, the caller idle
+  door.Send("-");                  // no key: the door looks at its clock
+  ASSERT_TRUE(door.WaitForCaller("■ Keyboard 2 Minute Inactivity Timeout!")) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  const std::string log = door.DoorFile("ZARVO.LOG");
+  EXPECT_NE(log.find("visit end: time-out, 60 minutes left (0) written back"), std::string::npos)
+      << log;
+}
+
+// Keys keep the time-out away; the caller's five minutes in the door run out
+// after five minutes, the hour the clock went back notwithstanding.
+TEST(SummerTime, TheTimeInTheDoorRunsOutOnTimeWhenTheClockGoesBack) {
+  if (access(kBerlin, R_OK) != 0) GTEST_SKIP() << "no time zone data (Debian's tzdata)";
+  Door door;
+  StartAtMenu(door, 5, BeforeTheChange(10, 3 * 60));
+  for (int step = 0; step < 6; ++step) {
+    door.MoveClockOn(55);
+    door.Send("x");
+  }
+  door.Send("r");
+  ASSERT_TRUE(door.WaitForCaller("Sorry! Your time is up!  When you entered the door, you had"))
+      << door.Describe();
+  ASSERT_TRUE(door.WaitForCaller("Press Any Key...")) << door.Describe();
+  door.Send("k");
+  ASSERT_TRUE(door.WaitForCaller("   Press any key...")) << door.Describe();
+  door.Send("k");
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+}
+
+// The clock goes forward an hour: the caller's time in the door is the five
+// minutes he spent there, not an hour more, and his 60 minutes hold.
+TEST(SummerTime, TheTimeInTheDoorHoldsWhenTheClockGoesForward) {
+  if (access(kBerlin, R_OK) != 0) GTEST_SKIP() << "no time zone data (Debian's tzdata)";
+  Door door;
+  StartAtMenu(door, 60, BeforeTheChange(3, 3 * 60));
+  for (int step = 0; step < 6; ++step) {
+    door.MoveClockOn(55);
+    door.Send("x");
+  }
+  door.Send("s");
+  ASSERT_TRUE(door.WaitForCaller("[[[ Zarvo Game Statistics ]]]")) << door.Describe();
+  EXPECT_NE(door.caller.Row(11).find("Time in Door  : 5 Minutes"), std::string::npos)
+      << door.Describe();
+  door.Send("k");
+  ASSERT_TRUE(host::QuitFromMenu(door)) << door.Describe();
+  ASSERT_EQ(door.WaitForExit(), 0) << door.Describe();
+  EXPECT_FALSE(door.caller.Contains("Your time is up"));
+  EXPECT_FALSE(door.caller.Contains("Inactivity"));
+  EXPECT_EQ(host::Word(door.DropFile("EXITINFO.BBS"), 435), 60);
+}
+
 // Where a stake stands when the visit ends, and how it ends: a caller who
 // walks away or runs out of time before his race starts gets his stake back;
 // a hang-up or a signal forfeits it, and the log says so.
@@ -178,9 +279,16 @@ TEST_P(StakesAtTheEnd, AreGivenBackBeforeTheRaceOrForfeitedAndLogged) {
   }
   switch (test.end) {
     case StakeEnd::kTimeOut:
+      // Two minutes on; a minus sign, which is no key, has the door look at
+      // its clock at once.
+      door.MoveClockOn(2 * 60);
+      door.Send("-");
       ASSERT_TRUE(door.WaitForCaller("Keyboard 2 Minute Inactivity Timeout!")) << door.Describe();
       break;
     case StakeEnd::kTimeUp:
+      // Past the end of his five minutes, short of two without a key.
+      door.MoveClockOn(90);
+      door.Send("-");
       ASSERT_TRUE(door.WaitForCaller("Sorry! Your time is up!")) << door.Describe();
       EXPECT_FALSE(door.caller.Contains("...and they're off!!!")) << door.Describe();
       ASSERT_TRUE(door.WaitForCaller("Press Any Key...")) << door.Describe();

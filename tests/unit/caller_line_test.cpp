@@ -145,12 +145,28 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"LineEndIsLfCr", true, [] { SendLine("Hi"); }, "Hi\n\r"},
         BytesCase{"TextCutTo80", true, [] { SendText(std::string(81, 'a')); },
                   std::string(80, 'a')},
+        // A clear before any colour of the door's gets the door's background
+        // first, as does one after the title's brown; one after a colour of
+        // the door's black background needs none.
         BytesCase{"BellAndClearScreen", true,
                   [] {
                     SendBell();
                     ClearScreen();
                   },
-                  "\a\f"},
+                  "\a\x1b[0;40;37m\f"},
+        BytesCase{"ClearScreenAfterAColour", true,
+                  [] {
+                    SetColour(kYellow);
+                    ClearScreen();
+                  },
+                  "\x1b[1;40;33m\f"},
+        BytesCase{"ClearScreenAfterTheBrown", true,
+                  [] {
+                    SetColour(kWhiteOnBrown);
+                    ClearScreen();
+                  },
+                  "\x1b[1;43;37m\x1b[0;40;37m\f"},
+        BytesCase{"ClearScreenWithoutAnsi", false, ClearScreen, "\f"},
         BytesCase{"ClearedMessageLine", true, ClearMessageLine,
                   "\x1b[16;3H" + std::string(76, ' ')},
         BytesCase{"ClearedMenuArea", true, ClearMenuArea, RowByRow(23, 18, 33, "\x1b[K")},

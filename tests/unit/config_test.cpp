@@ -38,6 +38,7 @@ TEST(DoorSettings, LineEndsOfEitherKindAndLongTextsCut) {
   EXPECT_EQ(settings.bbs_name, std::string(80, 'n'));
   EXPECT_EQ(settings.max_races_per_day, 10);
   EXPECT_EQ(settings.win_ratio, -3);
+  EXPECT_EQ(settings.refused_line, 4);  // a ratio below nothing
   EXPECT_EQ(settings.second_ratio, 1);
   EXPECT_EQ(settings.type_letter, 'q');
   EXPECT_EQ(settings.node_count, 2);
@@ -147,12 +148,16 @@ TEST(SettingRules, EachLineTakesWhatTheDoorReads) {
       {2, "0", SettingCheck::kOutOfRange},
       {2, "1000", SettingCheck::kOutOfRange},
       {2, "12a", SettingCheck::kNotANumber},
-      {3, "-32768", SettingCheck::kAccepted},
-      {3, "32767", SettingCheck::kAccepted},
       {3, "0", SettingCheck::kAccepted},
+      {3, "31", SettingCheck::kAccepted},
+      {3, "32", SettingCheck::kOutOfRange},
+      {3, "-1", SettingCheck::kOutOfRange},
+      {3, "-9999", SettingCheck::kOutOfRange},
+      {3, "32767", SettingCheck::kOutOfRange},
       {3, "32768", SettingCheck::kNotANumber},
       {3, "2x", SettingCheck::kNotANumber},
       {4, "0000001", SettingCheck::kAccepted},
+      {4, "-32768", SettingCheck::kOutOfRange},
       {4, "-32769", SettingCheck::kNotANumber},
       {5, "", SettingCheck::kAccepted},
       {5, "X", SettingCheck::kAccepted},
@@ -165,10 +170,10 @@ TEST(SettingRules, EachLineTakesWhatTheDoorReads) {
     EXPECT_EQ(common::CheckSetting(test.line_index, test.text), test.check)
         << "line " << test.line_index + 1 << ": " << test.text;
   }
-  const char* const accepted[] = {
-      "", "1 to 999", "1 to 999", "-32768 to 32767", "-32768 to 32767", "", "", "-32768 to 32767"};
-  const char* const typed[] = {"", "1 to 999", "1 to 999",      "-9999 to 32767", "-9999 to 32767",
-                               "", "",         "-9999 to 32767"};
+  const char* const accepted[] = {"",        "1 to 999", "1 to 999", "0 to 31",
+                                  "0 to 31", "",         "",         "-32768 to 32767"};
+  const char* const typed[] = {"",        "1 to 999", "1 to 999", "0 to 31",
+                               "0 to 31", "",         "",         "-9999 to 32767"};
   for (int index = 0; index < common::kConfigLines; ++index) {
     EXPECT_EQ(common::AcceptedText(index), accepted[index]) << index;
     EXPECT_EQ(common::AcceptedText(index, common::ConfigWidth(index)), typed[index]) << index;
@@ -196,12 +201,16 @@ TEST(SettingRules, TypedValuesAreCutAndCheckedWhole) {
       {1, "  1000", SettingCheck::kOutOfRange, ""},
       {1, "0000085", SettingCheck::kTooLong, ""},
       {1, "     ", SettingCheck::kNotANumber, ""},
-      {3, "12345", SettingCheck::kAccepted, "12345"},
+      {7, "12345", SettingCheck::kAccepted, "12345"},
       {1, "12345", SettingCheck::kOutOfRange, ""},
-      {3, "32767", SettingCheck::kAccepted, "32767"},
-      {3, "-9999", SettingCheck::kAccepted, "-9999"},
-      {3, "-32768", SettingCheck::kTooLong, ""},
-      {3, "123456", SettingCheck::kNotANumber, ""},
+      {7, "32767", SettingCheck::kAccepted, "32767"},
+      {7, "-9999", SettingCheck::kAccepted, "-9999"},
+      {7, "-32768", SettingCheck::kTooLong, ""},
+      {7, "123456", SettingCheck::kNotANumber, ""},
+      {3, "31", SettingCheck::kAccepted, "31"},
+      {3, "-9999", SettingCheck::kOutOfRange, ""},
+      {4, "32", SettingCheck::kOutOfRange, ""},
+      {4, "0000031", SettingCheck::kTooLong, ""},
       {7, "2", SettingCheck::kAccepted, "2"},
       {0, std::string(90, 'n'), SettingCheck::kAccepted, std::string(80, 'n')},
       {6, "/var/bbs/", SettingCheck::kAccepted, "/var/bbs/"},

@@ -4,44 +4,37 @@
 
 namespace {
 
-platform::TimeOfDay At(int hour, int minute, int second, int hundredths = 0) {
-  return {static_cast<uint16_t>(hour), static_cast<uint16_t>(minute), static_cast<uint16_t>(second),
-          static_cast<uint16_t>(hundredths)};
+// Milliseconds of the monotonic clock from minutes, seconds and milliseconds.
+constexpr int64_t At(int64_t minutes, int64_t seconds, int64_t milliseconds = 0) {
+  return 1'000'000'000 + (minutes * 60 + seconds) * 1000 + milliseconds;
 }
 
 struct ElapsedCase {
-  platform::TimeOfDay from;
-  platform::TimeOfDay to;
+  int64_t from;
+  int64_t to;
   int minutes;
 };
 
-TEST(ElapsedMinutes, BorrowRules) {
+TEST(ElapsedMinutes, WholeMinutesOfTheMonotonicClock) {
   const ElapsedCase cases[] = {
-      {At(10, 0, 0), At(10, 0, 59), 0},
-      {At(10, 0, 0), At(10, 1, 0), 1},
-      {At(23, 58, 0), At(0, 3, 0), 5},     // past midnight
-      {At(10, 0, 30), At(11, 0, 10), 59},  // second borrows from the minute
-      {At(10, 0, 30), At(11, 0, 30), 60},  // past the hour
-      {At(10, 59, 30), At(11, 1, 29), 1},
-      {At(10, 59, 30), At(11, 1, 30), 2},      // a key wait's time-out
-      {At(10, 0, 0, 99), At(10, 1, 0, 0), 1},  // hundredths are not used
-      {At(22, 30, 0), At(0, 0, 0), 90},
+      {At(0, 0), At(0, 59, 999), 0},     {At(0, 0), At(1, 0), 1},
+      {At(0, 30), At(60, 10), 59},       {At(0, 30), At(60, 30), 60},  // past the hour
+      {At(59, 30), At(61, 29), 1},       {At(59, 30), At(61, 30), 2},  // a key wait's time-out
+      {At(0, 0, 990), At(1, 0, 989), 0}, {At(0, 0), At(1440 + 5, 0), 1445},  // a day and more
+      {At(5, 0), At(4, 0), 0},  // never less than nothing
   };
   for (const ElapsedCase& test : cases) {
     EXPECT_EQ(ElapsedMinutesBetween(test.from, test.to), test.minutes)
-        << test.from.hour << ":" << test.from.minute << ":" << test.from.second << " to "
-        << test.to.hour << ":" << test.to.minute << ":" << test.to.second;
+        << test.from << " to " << test.to;
   }
 }
 
-TEST(ElapsedMinutes, WaitDeadlineMatchesTheBorrowRules) {
-  // A wait that starts at 10:59:30 ends at 11:01:30.
-  EXPECT_EQ(MillisecondsUntilMinutes(At(10, 59, 30, 50), At(11, 0, 30, 0), 2), 60000);
-  EXPECT_EQ(MillisecondsUntilMinutes(At(10, 59, 30), At(11, 1, 29, 50), 2), 500);
-  EXPECT_EQ(MillisecondsUntilMinutes(At(23, 59, 0), At(0, 0, 59, 0), 2), 1000);
+TEST(ElapsedMinutes, WaitDeadlineIsTheMomentTheMinutesAreUp) {
+  EXPECT_EQ(MillisecondsUntilMinutes(At(59, 30, 500), At(60, 30, 500), 2), 60000);
+  EXPECT_EQ(MillisecondsUntilMinutes(At(59, 30), At(61, 29, 500), 2), 500);
   // Never a zero or negative wait, never longer than a minute.
-  EXPECT_EQ(MillisecondsUntilMinutes(At(10, 0, 0), At(10, 2, 5), 2), 10);
-  EXPECT_EQ(MillisecondsUntilMinutes(At(10, 0, 0), At(10, 0, 0), 2), 60000);
+  EXPECT_EQ(MillisecondsUntilMinutes(At(0, 0), At(2, 5), 2), 10);
+  EXPECT_EQ(MillisecondsUntilMinutes(At(0, 0), At(0, 0), 2), 60000);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ class ExitInfoFile {
     directory_ = pattern;
     visit = VisitState{};
     visit.drop_directory = directory_ + "/";
+    visit.drop_file_path = Path();
   }
   ~ExitInfoFile() { std::filesystem::remove_all(directory_); }
   ExitInfoFile(const ExitInfoFile&) = delete;

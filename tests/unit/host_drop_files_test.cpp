@@ -251,6 +251,229 @@ TEST(DorInfo, NamesRatesAndGraphics) {
   EXPECT_FALSE(caller.ansi);
 }
 
+// DOOR.SYS as each host's writer lays it out (Synchronet's xtrn_sec.cpp,
+// ENiGMA½'s core/dropfile.js, WWIV's bbs/dropfile.cpp, Mystic's
+// bbs_doors.pas), for Ann Callahan, who logs in as "annc".
+std::vector<std::string> SynchronetDoorSys() {
+  return {"COM1:", "38400", "8", "1", "38400", "Y", "Y", "Y", "Y",
+          // 10: Synchronet's user name, the alias it logs the caller in with
+          "Ann Callahan", "Barkmoor", "207-555-0100", "207-555-0100", "secret", "50", "14",
+          "03/04/26", "3600", "60", "GR", "24", "N", "", "0", "01/01/70", "7", "Z", "0", "0", "0",
+          "1024", "05/06/90", "/sbbs/node1/", "/sbbs/data/", "Sam Sysop",
+          // 36: the chat handle, the user name cut to 8 by default
+          "Ann Call", "00:00", "Y", "N", "Y", "7", "0", "03/04/26", "10:00", "09:00",
+          // 46: the writer's "max daily files"
+          "999", "0", "0", "0", "", "0", "12"};
+}
+std::vector<std::string> EnigmaDoorSys() {
+  return {"COM1:",
+          "57600",
+          "8",
+          "1",
+          "57600",
+          "Y",
+          "Y",
+          "Y",
+          "Y",
+          "Ann Callahan",
+          "Barkmoor",
+          "123-456-7890",
+          "123-456-7890",
+          "NOPE",
+          "10",
+          "14",
+          "03/04/26",
+          "15360",
+          "256",
+          "GR",
+          "25",
+          "N",
+          "1,2,3,4,5,6,7",
+          "1",
+          "01/01/99",
+          "7",
+          "Z",
+          "0",
+          "0",
+          "0",
+          "999999",
+          "05/06/90",
+          "X:\\MAIN\\",
+          "X:\\GEN\\",
+          "sysop",
+          "annc",
+          "00:05",
+          "Y",
+          "Y",
+          "Y",
+          "7",
+          "256",
+          "07/07/90",
+          "10:00",
+          "10:00",
+          "9999",
+          "0",
+          "0",
+          "0",
+          "None",
+          "0",
+          "0"};
+}
+std::vector<std::string> WwivDoorSys() {
+  return {"COM1",
+          "38400",
+          "8",
+          "1",
+          "38400",
+          "Y",
+          "N",
+          "N",
+          "N",
+          "Ann Callahan",
+          "Barkmoor, ME",
+          "207-555-0100",
+          "207-555-0100",
+          "X",
+          "10",
+          "14",
+          "03/04/26",
+          "3540",
+          "59",
+          "GR",
+          "25",
+          "N",
+          "1,2,3",
+          "0",
+          "12/31/99",
+          "7",
+          "Y",
+          "0",
+          "0",
+          "0",
+          "0",
+          "05/06/90",
+          "/wwiv/data/",
+          "/wwiv/gfiles/",
+          "Sam Sysop",
+          "ANNC",
+          "00:01",
+          "Y",
+          "N",
+          "N",
+          "7",
+          "0",
+          "03/04/26",
+          "10:00:00",
+          "00:01",
+          "99",
+          "0",
+          "0",
+          "0",
+          "",
+          "3",
+          "12"};
+}
+std::vector<std::string> MysticDoorSys() {
+  return {"COM1:",
+          "38400",
+          "8",
+          "1",
+          "38400",
+          "Y",
+          "N",
+          "Y",
+          "Y",
+          "Ann Callahan",
+          "Barkmoor",
+          "207-555-0100",
+          "207-555-0100",
+          "secret",
+          "20",
+          "14",
+          "03/04/26",
+          "3600",
+          "60",
+          "GR",
+          "24",
+          "N",
+          "",
+          "",
+          "",
+          "7",
+          "",
+          "0",
+          "0",
+          "0",
+          "0",
+          "05/06/90",
+          "/mystic/data/",
+          "/mystic/msgs/",
+          "Sam Sysop",
+          "annc",
+          "00:00",
+          "Y",
+          "N",
+          "Y",
+          "3",
+          "0",
+          "00/00/00",
+          "09:00",
+          "09:00",
+          "32768",
+          "0",
+          "0",
+          "0",
+          "",
+          "0",
+          "12"};
+}
+
+struct HostNameCase {
+  const char* label;
+  std::vector<std::string> lines;
+  const char* name;  // the caller's own name on that host
+};
+
+class DoorSysHosts : public ::testing::TestWithParam<HostNameCase> {};
+
+// The player is keyed by the name that is the caller's own on each host,
+// never one cut shorter than what the host keeps.
+TEST_P(DoorSysHosts, KeyTheCallerByHisOwnName) {
+  const HostNameCase& test = GetParam();
+  ASSERT_EQ(test.lines.size(), 52u);
+  HostCaller caller;
+  const DropFault fault = ParseDoorSys(Lines(test.lines), &caller);
+  ASSERT_EQ(fault.code, 0) << fault.line;
+  EXPECT_EQ(caller.name, test.name);
+  EXPECT_EQ(caller.node, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, DoorSysHosts,
+                         ::testing::Values(HostNameCase{"Synchronet", SynchronetDoorSys(),
+                                                        "Ann Callahan"},
+                                           HostNameCase{"Enigma", EnigmaDoorSys(), "annc"},
+                                           HostNameCase{"Wwiv", WwivDoorSys(), "ANNC"},
+                                           HostNameCase{"Mystic", MysticDoorSys(), "annc"}),
+                         LabelName());
+
+// Synchronet's handle is taken only as a handle: a longer line 36 is no
+// Synchronet handle, and a line 10 left empty gives way to it.
+TEST(DoorSys, SynchronetsHandleIsNoName) {
+  std::vector<std::string> lines = SynchronetDoorSys();
+  lines[35] = "Ann Callahan-Jones";
+  HostCaller caller;
+  ASSERT_EQ(ParseDoorSys(Lines(lines), &caller).code, 0);
+  EXPECT_EQ(caller.name, "Ann Callahan-Jones");
+  lines = SynchronetDoorSys();
+  lines[9] = "";
+  ASSERT_EQ(ParseDoorSys(Lines(lines), &caller).code, 0);
+  EXPECT_EQ(caller.name, "Ann Call");
+  lines = SynchronetDoorSys();
+  lines[45] = "998";
+  ASSERT_EQ(ParseDoorSys(Lines(lines), &caller).code, 0);
+  EXPECT_EQ(caller.name, "Ann Call");
+}
+
 TEST(DoorSys, SynchronetsThirtyOneLinesPaddedToFiftyTwo) {
   std::vector<std::string> lines = DoorSys(31);
   lines.resize(52);  // lines 32 to 52 empty
@@ -516,6 +739,9 @@ INSTANTIATE_TEST_SUITE_P(
         SettleCase{"far beyond a day", "5999940", "99999", "0", 3, 3, "6000120", "100002", "3"},
         SettleCase{"seconds out of step move by 60 a minute", "100", "60", "7", -1, 6, "40", "59",
                    "6"},
+        // the most the 16-bit counts hold, seconds in step with the minutes
+        SettleCase{"a win past the counts is held at them", "3600", "60", "7", 32760, 32767,
+                   "1966020", "32767", "32767"},
         SettleCase{"seconds that would go below none", "30", "60", "7", -5, 2, "0", "55", "2"},
         SettleCase{"seconds that are no number stay", "soon", "60", "7", -5, 2, "soon", "55", "2"},
         SettleCase{"nothing won or lost changes no byte", " 0120 ", " +60", " 7 ", 0, 7, " 0120 ",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/zarvo_cfg.h"
+
 namespace {
 
 TEST(MoneyRules, SettlementMovesNetAndAdjustmentOppositelyWithinSixteenBits) {
@@ -15,7 +17,7 @@ TEST(MoneyRules, SettlementMovesNetAndAdjustmentOppositelyWithinSixteenBits) {
   const Case cases[] = {
       {"Stake", {0, 0}, StakeChange(10), -10, 10},
       {"Refund", {-10, 10}, RefundChange(10), 0, 0},
-      {"Win", {-10, 10}, PayOff(3, 10), 20, -20},
+      {"Win", {-10, 10}, PayOff(3, 10, 50), 20, -20},
       {"HeldAtTheTop", {32000, -32000}, 1000, 32767, -32768},
       {"HeldAtTheBottom", {-32000, 32000}, -1000, -32768, 32767},
   };
@@ -46,21 +48,39 @@ TEST(MoneyRules, StakeAndRefundAreOppositeChangesAndThePayOffNeverWraps) {
   struct Case {
     int16_t ratio;
     int16_t bet;
+    int16_t balance;  // with the stake taken
     int stake;
     int refund;
     int16_t pay_off;
   };
   const Case cases[] = {
-      {2, 7, -7, 7, 14},
-      {0, 7, -7, 7, 0},
-      {1, 1, -1, 1, 1},
-      {999, 999, -999, 999, 32767},  // never wraps round to a loss
+      {2, 7, 53, -7, 7, 14},
+      {0, 7, 53, -7, 7, 0},
+      {1, 1, 0, -1, 1, 1},
+      {999, 999, 0, -999, 999, 32767},   // never wraps round to a loss
+      {-9999, 1, 59, -1, 1, 0},          // never takes from the balance
+      {31, 999, 32000, -999, 999, 767},  // never past the most the files hold
+      {31, 999, 32767, -999, 999, 0},
+      {31, 999, -5, -999, 999, 30969},  // a balance below nothing is none
   };
   for (const Case& test : cases) {
     EXPECT_EQ(StakeChange(test.bet), test.stake) << test.bet;
     EXPECT_EQ(RefundChange(test.bet), test.refund) << test.bet;
-    EXPECT_EQ(PayOff(test.ratio, test.bet), test.pay_off) << test.ratio << " times " << test.bet;
+    EXPECT_EQ(PayOff(test.ratio, test.bet, test.balance), test.pay_off)
+        << test.ratio << " times " << test.bet << " on " << test.balance;
   }
+}
+
+// The largest accepted ratio pays the largest bet in full from the largest
+// balance the win limit leaves; one more would not fit the counts.
+TEST(MoneyRules, TheLargestRatioFitsTheMinutesCounts) {
+  const int largest_balance = common::kMostMinutesAtEntry + common::kLargestWinLimit - 1;
+  const auto after_a_win = [&](int ratio) {
+    return largest_balance - common::kLargestBet + ratio * common::kLargestBet;
+  };
+  EXPECT_EQ(common::kLargestPayOffRatio, 31);
+  EXPECT_LE(after_a_win(common::kLargestPayOffRatio), common::kMostMinutes);
+  EXPECT_GT(after_a_win(common::kLargestPayOffRatio + 1), common::kMostMinutes);
 }
 
 TEST(MoneyRules, AStakeIsTakenWhenAboveNothingAndWithinTheBalance) {
