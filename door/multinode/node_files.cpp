@@ -6,7 +6,6 @@
 #include "door/files/program_exit.h"
 #include "door/log/visit_log.h"
 #include "door/multinode/node_lock.h"
-#include "door/multinode/node_pages.h"
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
 
@@ -150,6 +149,10 @@ bool StartFlagSet() {
   return FlagExists(kStartFlag) && NodeInUse(1);
 }
 
+namespace {
+
+// The flags and the presence record of a node whose door has gone; what was
+// there, named for the log ("2INROOM.ZVM, its presence record").
 std::string ClearGoneNode(int node) {
   std::string cleared;
   const auto tell = [&](const std::string& what) {
@@ -172,7 +175,12 @@ std::string ClearGoneNode(int node) {
   return cleared;
 }
 
-namespace {
+void ClearAndTellGoneNode(int node) {
+  const std::string cleared = ClearGoneNode(node);
+  if (!cleared.empty()) {
+    LogEvent("node " + std::to_string(node) + " has no door running: cleared " + cleared);
+  }
+}
 
 // The caller's line in USERON.BBS.
 uint8_t OnlineLine() {
@@ -185,6 +193,10 @@ uint8_t OnlineLine() {
 }
 
 }  // namespace
+
+bool NodeInUse(int node) {
+  return DoorRunsOn(node, ClearAndTellGoneNode);
+}
 
 void FindNode() {
   // The hosts of today keep no USERON.BBS; their drop file names the node.
@@ -207,7 +219,6 @@ void RegisterOnNode() {
   // Made in one step, so that it never lands over another node's registration.
   CheckFile(common::CreateFileIfAbsent(kPresenceFile, vacant), kPresenceFile);
   ClearStaleOwnFlags();
-  if (visit.other_node != 0) ListenForPages();
   if (!PresenceSlotValid()) return;
   CheckFile(common::WriteRecordAt(kPresenceFile, visit.presence_slot,
                                   EncodePresenceRecord({Cut(visit.caller_name, kNameWidth), line})),

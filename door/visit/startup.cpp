@@ -17,6 +17,7 @@
 #include "door/log/visit_log.h"
 #include "door/log/visit_story.h"
 #include "door/multinode/node_files.h"
+#include "door/multinode/node_pages.h"
 #include "door/state/visit_state.h"
 #include "door/sysop/new_season.h"
 #include "door/sysop/who_is_playing.h"
@@ -164,7 +165,10 @@ void RunVisit(int argc, char** argv) {
   SetLogNode(node);
   HoldCallerLock(node);
   RemoveStaleDoorFiles();
-  if (visit.multi_node) RegisterOnNode();
+  if (visit.multi_node) {
+    RegisterOnNode();
+    if (visit.other_node != 0) ListenForPages();
+  }
   visit.races_left_today = visit.max_races_per_day;
   visit.entry_ms = platform::MonotonicMs();
   visit.net_minutes = 0;
