@@ -8,7 +8,7 @@
 #include "common/file_io.h"
 #include "config/console_io.h"
 #include "config/menu.h"
-#include "door/sysop/player_edits.h"
+#include "players/player_edits.h"
 
 namespace {
 

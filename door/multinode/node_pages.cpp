@@ -15,12 +15,12 @@
 #include "door/multinode/node_files.h"
 #include "door/screen/screen_areas.h"
 #include "door/screen/screen_layout.h"
-#include "door/state/names.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "players/names.h"
 
 namespace {
 

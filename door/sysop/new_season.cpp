@@ -8,12 +8,12 @@
 #include "common/file_io.h"
 #include "common/zarvo_cfg.h"
 #include "door/files/player_files.h"
-#include "door/files/visit_locks.h"
 #include "door/log/visit_log.h"
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
 #include "door/track/score_bulletin.h"
 #include "platform/cp437.h"
+#include "players/visit_locks.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "door/files/program_exit.h"
 #include "door/state/minutes.h"
 #include "door/state/money_rules.h"
-#include "door/state/names.h"
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/output.h"
 #include "door/visit/host_drop_files.h"
 #include "door/visit/launcher_stake.h"
+#include "players/names.h"
 
 namespace {
 

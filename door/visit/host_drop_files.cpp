@@ -5,8 +5,8 @@
 
 #include "common/file_io.h"
 #include "common/zarvo_cfg.h"
-#include "door/state/names.h"
 #include "door/state/records.h"
+#include "players/names.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "common/file_io.h"
 #include "common/zarvo_cfg.h"
 #include "door/files/program_exit.h"
-#include "door/state/names.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/output.h"
 #include "platform/clock.h"
+#include "players/names.h"
 
 namespace {
 

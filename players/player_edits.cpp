@@ -1,12 +1,10 @@
-#include "door/sysop/player_edits.h"
+#include "players/player_edits.h"
 
 #include <functional>
 
 #include "common/file_io.h"
-#include "door/files/player_files.h"
-#include "door/files/visit_locks.h"
-#include "door/state/names.h"
-#include "door/state/visit_state.h"
+#include "players/names.h"
+#include "players/visit_locks.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "door/state/records.h"
+#include "players/player_record.h"
 
 // Every control byte (0 to 31 and 127) a blank.
 std::string BlankControlBytes(std::string_view text);

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "door/state/records.h"
+#include "players/player_record.h"
 
 struct PlayerEntry {
   long slot = 0;      // where it was found; the edits find it again by its owner
