@@ -19,10 +19,10 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/hangup.h"
 #include "platform/screen_shadow.h"
 #include "platform/telnet.h"
 #include "platform/utf8.h"
-#include "platform/wait.h"
 
 namespace platform {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "common/byte_layout.h"
+#include "players/names.h"
 
 constexpr char kPlayerFileName[] = "ZARVO.NAM";
 constexpr size_t kPlayerRecordSize = 65;
-constexpr size_t kNameWidth = 35;
 constexpr size_t kDogNameWidth = 12;
 // The largest lifetime count a record reads as.
 constexpr double kLargestCount = 2147483647.0;

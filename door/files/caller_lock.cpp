@@ -9,6 +9,7 @@
 #include "door/files/program_exit.h"
 #include "door/state/visit_state.h"
 #include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void HoldCallerLock(const std::string& node) {
   CheckFile(code, path);
   lock_fd = fd;
   lock_path = path;
+  RegisterLockRelease(ReleaseCallerLock);
   presence.caller_name = visit.caller_name;
   presence.node = node;
   presence.place = VisitPlace::kArriving;

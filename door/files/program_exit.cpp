@@ -7,20 +7,20 @@
 
 #include "common/exit_codes.h"
 #include "common/file_io.h"
-#include "door/files/caller_lock.h"
 #include "door/log/visit_log.h"
 #include "door/log/visit_story.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/fossil.h"
 #include "door/terminal/output.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/line.h"
+#include "platform/wait.h"
 
 namespace {
 
 void (*leaving)() = nullptr;
+void (*lock_release)() = nullptr;
 
 bool SameFile(int a, int b) {
   struct stat first {
@@ -43,6 +43,10 @@ void RegisterLeaving(void (*leave)()) {
   leaving = leave;
 }
 
+void RegisterLockRelease(void (*release)()) {
+  lock_release = release;
+}
+
 void EndProgram(int exit_code) {
   if (leaving != nullptr) {
     void (*const leave)() = leaving;
@@ -51,7 +55,7 @@ void EndProgram(int exit_code) {
   }
   if (!VisitStarted()) LogEvent("stopped at start-up, exit code " + std::to_string(exit_code));
   const bool shown = platform::ConsoleOnTerminal();
-  ReleaseCallerLock();
+  if (lock_release != nullptr) lock_release();
   platform::LineFlush();
   platform::LineDeinit();
   platform::ConsoleClose(LocalMessages());

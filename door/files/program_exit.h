@@ -11,6 +11,9 @@
 // of the program, a file error's stop included. It runs once; the room that
 // registers it lies above this one.
 void RegisterLeaving(void (*leave)());
+// The caller's lock (caller_lock.h), given up by every end of the program
+// once the leaving has run; registered when the lock is taken.
+void RegisterLockRelease(void (*release)());
 
 // Takes back what the visit showed the other nodes (the registered leaving),
 // restores the sysop's terminal, shows the console-only messages on it again

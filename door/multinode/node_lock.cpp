@@ -11,6 +11,7 @@
 #include "common/file_io.h"
 #include "door/files/program_exit.h"
 #include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace {
 

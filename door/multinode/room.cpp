@@ -20,7 +20,7 @@
 #include "door/terminal/visit_ends.h"
 #include "door/track/limits.h"
 #include "door/track/statistics.h"
-#include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace {
 

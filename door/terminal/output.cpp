@@ -5,8 +5,8 @@
 #include "door/terminal/fossil.h"
 #include "door/terminal/visit_ends.h"
 #include "platform/console.h"
+#include "platform/hangup.h"
 #include "platform/line.h"
-#include "platform/wait.h"
 
 namespace {
 

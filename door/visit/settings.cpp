@@ -8,7 +8,7 @@
 #include "door/files/program_exit.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/output.h"
-#include "platform/clock.h"
+#include "platform/wait.h"
 #include "players/names.h"
 
 namespace {

@@ -37,8 +37,8 @@
 #include "door/visit/visit_end.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/hangup.h"
 #include "platform/line.h"
-#include "platform/wait.h"
 
 VisitState visit;
 

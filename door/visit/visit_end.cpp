@@ -15,7 +15,7 @@
 #include "door/track/score_bulletin.h"
 #include "door/track/wager.h"
 #include "door/visit/drop_files.h"
-#include "platform/clock.h"
+#include "platform/hangup.h"
 #include "platform/wait.h"
 
 namespace {
