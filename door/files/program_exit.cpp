@@ -10,7 +10,7 @@
 #include "door/log/visit_log.h"
 #include "door/log/visit_story.h"
 #include "door/state/visit_state.h"
-#include "door/terminal/fossil.h"
+#include "door/terminal/caller_line.h"
 #include "door/terminal/output.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -85,14 +85,14 @@ void EndWithRefusal(const std::vector<std::string>& lines) {
     OpenRemotePort();
     // The door's black background first, as every clear of the door has it.
     const std::string clear = std::string(visit.ansi ? AnsiSequence(kGrey) : "") + "\x0c";
-    FossilSendString(visit.port_number, clear);
+    platform::LineSend(clear);
     for (const std::string& line : lines) {
-      FossilSendString(visit.port_number, line);
-      FossilSendString(visit.port_number, "\n\r");
+      platform::LineSend(line);
+      platform::LineSend("\n\r");
     }
   }
   platform::Delay(kRefusalMilliseconds);
-  if (!LocalOperation()) FossilDeinit(visit.port_number);
+  if (!LocalOperation()) platform::LineDeinit();
   EndProgram(0);
 }
 

@@ -21,7 +21,7 @@
 #include "door/state/visit_state.h"
 #include "door/sysop/new_season.h"
 #include "door/sysop/who_is_playing.h"
-#include "door/terminal/fossil.h"
+#include "door/terminal/caller_line.h"
 #include "door/terminal/output.h"
 #include "door/track/random.h"
 #include "door/track/statistics.h"
