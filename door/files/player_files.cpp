@@ -9,9 +9,9 @@
 #include "door/log/visit_log.h"
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
+#include "door/terminal/end_hooks.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
-#include "door/terminal/visit_ends.h"
 #include "platform/clock.h"
 
 namespace {

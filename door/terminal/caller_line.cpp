@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "door/state/visit_state.h"
+#include "door/terminal/end_hooks.h"
 #include "door/terminal/output.h"
-#include "door/terminal/visit_ends.h"
 #include "platform/console.h"
 #include "platform/line.h"
 

@@ -2,7 +2,7 @@
 
 #include "door/log/visit_log.h"
 #include "door/state/visit_state.h"
-#include "door/terminal/visit_ends.h"
+#include "door/terminal/end_hooks.h"
 #include "platform/console.h"
 #include "platform/hangup.h"
 #include "platform/line.h"

@@ -146,5 +146,5 @@ const char* SignalName(int signal_number) {
 }  // namespace
 
 void RegisterDoorEnds() {
-  RegisterVisitEnds({CloseVisit, EndOnCarrierLoss, EndOnTimeout, EndWithoutSaving});
+  SetEndHooks({CloseVisit, EndOnCarrierLoss, EndOnTimeout, EndWithoutSaving});
 }

@@ -14,9 +14,9 @@
 #include "door/screen/screen_areas.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/caller_line.h"
+#include "door/terminal/end_hooks.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
-#include "door/terminal/visit_ends.h"
 #include "platform/console.h"
 #include "platform/line.h"
 
@@ -31,9 +31,9 @@ struct VisitEnded {
 };
 
 void RegisterTestEnds() {
-  RegisterVisitEnds(
-      {[] { throw VisitEnded{End::kClose}; }, [] { throw VisitEnded{End::kCarrierLost}; },
-       [] { throw VisitEnded{End::kTimedOut}; }, [] { throw VisitEnded{End::kLineUnusable}; }});
+  SetEndHooks({[] { throw VisitEnded{End::kClose}; }, [] { throw VisitEnded{End::kCarrierLost}; },
+               [] { throw VisitEnded{End::kTimedOut}; },
+               [] { throw VisitEnded{End::kLineUnusable}; }});
 }
 
 template <typename Operation>
@@ -67,7 +67,7 @@ class CallerLine : public ::testing::Test {
 
   void TearDown() override {
     platform::LineDeinit();
-    RegisterVisitEnds({});
+    SetEndHooks({});
     for (int& fd : ends_) {
       if (fd >= 0) close(fd);
       fd = -1;
