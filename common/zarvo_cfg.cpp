@@ -123,11 +123,10 @@ std::string AcceptedText(int line_index, size_t width) {
   return std::to_string(low) + " to " + std::to_string(high);
 }
 
-int ParseDoorSettings(std::string_view bytes, DoorSettings* settings, int* bad_line) {
+FileError ParseDoorSettings(std::string_view bytes, DoorSettings* settings) {
   const std::vector<std::string> lines = SplitLines(bytes);
   if (lines.size() < kConfigLines) {
-    *bad_line = static_cast<int>(lines.size()) + 1;
-    return kDiskReadError;
+    return {kDiskReadError, kConfigFileName, static_cast<int>(lines.size()) + 1};
   }
   settings->bbs_name = lines[0].substr(0, kConfigTextWidth);
   int16_t* const numbers[kConfigLines] = {nullptr,
@@ -142,18 +141,14 @@ int ParseDoorSettings(std::string_view bytes, DoorSettings* settings, int* bad_l
   for (int index = 0; index < kConfigLines; ++index) {
     if (numbers[index] == nullptr) continue;
     const SettingCheck check = CheckSetting(index, lines[index], numbers[index]);
-    if (check == SettingCheck::kNotANumber) {
-      *bad_line = index + 1;
-      return kInvalidNumber;
-    }
+    if (check == SettingCheck::kNotANumber) return {kInvalidNumber, kConfigFileName, index + 1};
     if (check == SettingCheck::kOutOfRange && settings->refused_line == 0) {
       settings->refused_line = index + 1;
     }
   }
   settings->type_letter = lines[5].empty() ? 0 : lines[5][0];
   settings->bbs_path = lines[6].substr(0, kConfigTextWidth);
-  *bad_line = 0;
-  return kFileOk;
+  return {};
 }
 
 size_t ConfigWidth(int line_index) {

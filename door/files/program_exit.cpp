@@ -96,20 +96,17 @@ void EndWithRefusal(const std::vector<std::string>& lines) {
   EndProgram(0);
 }
 
-void StopOnFileError(int code, const std::string& file_name, const std::string& reason,
-                     std::string_view detail) {
-  const std::string error = "file error " + std::to_string(code) + " (" +
-                            (reason.empty() ? common::FileCodeText(code) : reason) + ") on " +
-                            file_name;
+void StopOnFileError(const common::FileError& file_error, std::string_view advice) {
+  const std::string error = common::FileErrorText(file_error);
   LocalLineEnd();
   LocalText(kWhite, "\xfe ");
   LocalLine(kBrightCyan, "Zarvo Error: " + error);
-  if (!detail.empty()) {
+  if (!advice.empty()) {
     LocalText(kWhite, "\xfe ");
-    LocalLine(kBrightCyan, detail);
+    LocalLine(kBrightCyan, advice);
   }
   if (VisitStarted()) LogVisitEnd(error);
-  EndProgram(code);
+  EndProgram(file_error.code);
 }
 
 void StopLocalTerminalUnusable() {

@@ -59,13 +59,13 @@ void HoldNodeLock(int node) {
   const int64_t give_up = platform::MonotonicMs() + kLookWaitMilliseconds;
   for (;;) {
     int fd = -1;
-    const int code = common::HoldLockFile(path, &fd);
-    if (code == common::kFileOk) {
+    const common::FileError held = common::HoldLockFile(path, &fd);
+    if (held.ok()) {
       own_fd = fd;
       own_path = path;
       return;
     }
-    if (code != common::kLockViolation) StopOnFileError(code, path);
+    if (held.code != common::kLockViolation) StopOnFileError(held);
     // The host gave two callers one node number: nothing of this visit is
     // written, and the other visit is left alone.
     if (HeldByARunningDoor(path) || platform::MonotonicMs() >= give_up) RefuseSecondDoor(node);

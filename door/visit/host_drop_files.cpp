@@ -168,6 +168,17 @@ int16_t HeldMinutesLeft(long long minutes) {
   return static_cast<int16_t>(std::clamp<long long>(minutes, 0, kMostMinutesLeft));
 }
 
+common::FileError DropFileError(const DropFault& fault, const std::string& path) {
+  switch (fault.kind) {
+    case DropFaultKind::kTooLong:
+      return {fault.code, path, 0, "line " + std::to_string(fault.line) + " is too long"};
+    case DropFaultKind::kNoName:
+      return {fault.code, path, fault.line, "no caller name"};
+    default:
+      return {fault.code, path, fault.line};
+  }
+}
+
 DropFault ParseDoor32(std::string_view bytes, HostCaller* caller) {
   LineReader file(bytes);
   const long long comm_type = file.Number(1, 0, 2);
