@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/decimal.h"
 #include "common/file_io.h"
 
 namespace common {
@@ -62,21 +63,10 @@ bool ParseNumberWord(std::string_view line, int16_t* value) {
   size_t start = line.find_first_not_of(' ');
   if (start == std::string_view::npos) return false;
   const size_t end = line.find(' ', start);
-  std::string_view word = line.substr(start, end == std::string_view::npos ? end : end - start);
-  bool negative = false;
-  if (word.front() == '-' || word.front() == '+') {
-    negative = word.front() == '-';
-    word.remove_prefix(1);
-  }
-  if (word.empty()) return false;
-  long number = 0;
-  for (char digit : word) {
-    if (digit < '0' || digit > '9') return false;
-    number = number * 10 + (digit - '0');
-    if (number > 32768) return false;
-  }
-  if (negative) number = -number;
-  if (number < -32768 || number > 32767) return false;
+  const std::string_view word =
+      line.substr(start, end == std::string_view::npos ? end : end - start);
+  int64_t number = 0;
+  if (!SignedDecimal(word, 32768, Beyond::kRefused, &number) || number > INT16_MAX) return false;
   *value = static_cast<int16_t>(number);
   return true;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/decimal.h"
 #include "common/file_io.h"
 #include "door/league/score_packet.h"
 
@@ -78,12 +79,10 @@ bool StaleBusyFlag(const std::string& path) {
   }
   std::string text;
   if (common::ReadWholeFile(path, &text, 64).ok()) {
-    long pid = 0;
+    uint64_t pid = 0;
     size_t digits = 0;
-    while (digits < text.size() && digits < 10 && text[digits] >= '0' && text[digits] <= '9') {
-      pid = pid * 10 + (text[digits] - '0');
-      ++digits;
-    }
+    common::LeadingDecimal(std::string_view(text).substr(0, 10), UINT64_MAX,
+                           common::Beyond::kRefused, &pid, &digits);
     if (pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) return false;
   }
   return true;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/decimal.h"
 #include "common/file_io.h"
 
 namespace {
@@ -46,11 +47,8 @@ bool DecodeLeagueData(std::string_view bytes, LeagueData* data, std::string* pro
       if (tab == std::string_view::npos) break;
       line.remove_prefix(tab + 1);
     }
-    bool good = end != std::string_view::npos && !fields[0].empty() && fields[0].size() < 20;
-    for (const char digit : fields[0]) {
-      good = good && digit >= '0' && digit <= '9';
-      if (good) sent_sequence = sent_sequence * 10 + static_cast<uint64_t>(digit - '0');
-    }
+    bool good = end != std::string_view::npos && fields[0].size() < 20 &&
+                common::WholeDecimal(fields[0], UINT64_MAX, &sent_sequence);
     for (size_t index = 1; good && index < fields.size(); ++index) {
       FtnAddress member;
       good = ParseFtnAddress(fields[index], &member);
