@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace common {
@@ -583,6 +584,83 @@ FileError ChangeRecords(const std::string& path, size_t record_size, const Recor
 
 FileError RemoveFile(const std::string& path) {
   return On(path, codes::RemoveFile(path));
+}
+
+FileError SystemFileError(int error, const std::string& path) {
+  return {CodeForErrno(error, true), path, 0, std::strerror(error)};
+}
+
+bool SameBytes(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0 ||
+      first.st_size != second.st_size) {
+    return false;
+  }
+  const Descriptor one(open(a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const Descriptor other(open(b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  bool same = one.get() >= 0 && other.get() >= 0;
+  static char chunks[2][65536];
+  while (same) {
+    const ssize_t got = read(one.get(), chunks[0], sizeof chunks[0]);
+    if (got <= 0) {
+      same = got == 0;
+      break;
+    }
+    ssize_t matched = 0;
+    while (same && matched < got) {
+      const ssize_t part =
+          read(other.get(), chunks[1] + matched, static_cast<size_t>(got - matched));
+      same = part > 0;
+      if (same) matched += part;
+    }
+    same = same && memcmp(chunks[0], chunks[1], static_cast<size_t>(got)) == 0;
+  }
+  return same;
+}
+
+FileError CopyNewFile(const std::string& from, const std::string& to) {
+  const Descriptor in(open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (in.get() < 0) return SystemFileError(errno, to);
+  Descriptor out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  int error = out.get() >= 0 ? 0 : errno;
+  char chunk[65536];
+  while (error == 0) {
+    const ssize_t got = read(in.get(), chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) error = errno;
+      break;
+    }
+    for (ssize_t done = 0; error == 0 && done < got;) {
+      const ssize_t written = write(out.get(), chunk + done, static_cast<size_t>(got - done));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        error = written < 0 ? errno : ENOSPC;
+      } else {
+        done += written;
+      }
+    }
+  }
+  if (error == 0 && fsync(out.get()) != 0) error = errno;
+  if (error == 0) return {};
+  if (out.get() >= 0) unlink(to.c_str());
+  return SystemFileError(error, to);
+}
+
+FileError MoveFile(const std::string& from, const std::string& to, bool* copied) {
+  *copied = false;
+  if (rename(from.c_str(), to.c_str()) == 0) return {};
+  if (errno != EXDEV) return SystemFileError(errno, from);
+  *copied = true;
+  const FileError copy = CopyNewFile(from, to);
+  if (!copy.ok()) return copy;
+  if (unlink(from.c_str()) != 0 && errno != ENOENT) {
+    const int removal = errno;
+    unlink(to.c_str());
+    return SystemFileError(removal, from);
+  }
+  return {};
 }
 
 void DropReplacement(Replacement* replacement) {

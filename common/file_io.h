@@ -125,6 +125,21 @@ FileError ChangeRecords(const std::string& path, size_t record_size, const Recor
 // Removes a file; a missing file is no error.
 FileError RemoveFile(const std::string& path);
 
+// The error of a failed system call on `path`, errno `error`, with the
+// system's words for it ("No space left on device") as its detail.
+FileError SystemFileError(int error, const std::string& path);
+// Whether the two files hold the same bytes; false when either cannot be read.
+bool SameBytes(const std::string& a, const std::string& b);
+// A copy of the file `from`, of any size, made new at `to`: written whole and
+// to the disk, or nothing of it is left. A failure is a SystemFileError on
+// `to`.
+FileError CopyNewFile(const std::string& from, const std::string& to);
+// Moves the file `from` to `to`, where no file is: by a rename, or onto
+// another file system by CopyNewFile and then the removal of `from`, the copy
+// standing only once the removal has (*copied then tells so). A failure is a
+// SystemFileError on the file it failed on.
+FileError MoveFile(const std::string& from, const std::string& to, bool* copied);
+
 // Text lines ended by CR LF or LF alone; the last line may lack its end.
 std::vector<std::string> SplitLines(std::string_view bytes);
 

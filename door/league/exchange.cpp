@@ -1,13 +1,11 @@
 #include "door/league/exchange.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -54,7 +52,10 @@ class Report {
   }
   // A call that failed on `path` with `error`, in the system's words.
   void SystemError(int error, const std::string& path, const std::string& what) {
-    Fail(common::CodeForErrno(error, true), what + ": " + path + ": " + std::strerror(error));
+    FailInSystemWords(common::SystemFileError(error, path), what);
+  }
+  void FailInSystemWords(const common::FileError& error, const std::string& what) {
+    Fail(error.code, what + ": " + error.path + ": " + error.detail);
   }
   int code() const { return code_; }
 
@@ -153,73 +154,9 @@ bool CheckArrival(const LeagueConfig& config, int64_t now, Arrival* arrival, std
   return true;
 }
 
-// Whether the two files hold the same bytes.
-bool SameBytes(const std::string& a, const std::string& b) {
-  struct stat first {
-  }, second{};
-  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0 ||
-      first.st_size != second.st_size) {
-    return false;
-  }
-  const int one = open(a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  const int other = open(b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  bool same = one >= 0 && other >= 0;
-  static char chunks[2][65536];
-  while (same) {
-    const ssize_t got = read(one, chunks[0], sizeof chunks[0]);
-    if (got <= 0) {
-      same = got == 0;
-      break;
-    }
-    ssize_t matched = 0;
-    while (same && matched < got) {
-      const ssize_t part = read(other, chunks[1] + matched, static_cast<size_t>(got - matched));
-      same = part > 0;
-      if (same) matched += part;
-    }
-    same = same && memcmp(chunks[0], chunks[1], static_cast<size_t>(got)) == 0;
-  }
-  if (one >= 0) close(one);
-  if (other >= 0) close(other);
-  return same;
-}
-
-// A copy of a file of any size, made new: 0 when it was made whole, otherwise
-// the errno of the failure (and then nothing of it is left).
-int CopyNewFile(const std::string& from, const std::string& to) {
-  const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return errno;
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  int error = out >= 0 ? 0 : errno;
-  char chunk[65536];
-  while (error == 0) {
-    const ssize_t got = read(in, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      if (got < 0) error = errno;
-      break;
-    }
-    for (ssize_t done = 0; error == 0 && done < got;) {
-      const ssize_t written = write(out, chunk + done, static_cast<size_t>(got - done));
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        error = written < 0 ? errno : ENOSPC;
-      } else {
-        done += written;
-      }
-    }
-  }
-  if (error == 0 && fsync(out) != 0) error = errno;
-  if (out >= 0) close(out);
-  close(in);
-  if (error != 0 && out >= 0) unlink(to.c_str());
-  return error;
-}
-
 struct Moved {
-  std::string name;  // its name in ZVLEAGUE.BAD/; empty when it was not moved
-  int error = 0;     // else why, on `failed`
-  std::string failed;
+  std::string name;         // its name in ZVLEAGUE.BAD/; empty when it was not moved
+  common::FileError error;  // else why, in the system's words
   std::string what;
 };
 
@@ -229,15 +166,15 @@ struct Moved {
 // longer holds it.
 Moved MoveToBad(const Refusal& refusal) {
   Moved moved;
-  auto failed = [&](int error, const std::string& path, const std::string& what) {
+  auto failed = [&](const common::FileError& error, const std::string& what) {
     moved.name.clear();
     moved.error = error;
-    moved.failed = path;
     moved.what = what;
     return moved;
   };
+  const std::string into = "it cannot be moved into " + std::string(kBadDirectory);
   if (mkdir(kBadDirectory, 0777) != 0 && errno != EEXIST) {
-    return failed(errno, kBadDirectory, "it cannot be moved into " + std::string(kBadDirectory));
+    return failed(common::SystemFileError(errno, kBadDirectory), into);
   }
   for (int count = 0; count < 1000; ++count) {
     const std::string name =
@@ -245,31 +182,23 @@ Moved MoveToBad(const Refusal& refusal) {
     const std::string target = std::string(kBadDirectory) + "/" + name;
     moved.name = name;
     if (access(target.c_str(), F_OK) == 0) {
-      if (!SameBytes(refusal.path, target)) continue;
+      if (!common::SameBytes(refusal.path, target)) continue;
       if (unlink(refusal.path.c_str()) != 0 && errno != ENOENT) {
-        return failed(errno, refusal.path,
+        return failed(common::SystemFileError(errno, refusal.path),
                       "it is in " + target + " already, but cannot be removed");
       }
       return moved;
     }
-    if (rename(refusal.path.c_str(), target.c_str()) == 0) return moved;
-    if (errno != EXDEV) {
-      return failed(errno, refusal.path, "it cannot be moved into " + std::string(kBadDirectory));
+    bool copied = false;
+    const common::FileError error = common::MoveFile(refusal.path, target, &copied);
+    if (error.ok()) return moved;
+    if (!copied) return failed(error, into);
+    if (error.path == target) {
+      return failed(error, "it cannot be copied into " + std::string(kBadDirectory));
     }
-    // On another file system: a copy, then the inbound's file removed; the
-    // copy stands only once the removal has.
-    const int error = CopyNewFile(refusal.path, target);
-    if (error != 0) {
-      return failed(error, target, "it cannot be copied into " + std::string(kBadDirectory));
-    }
-    if (unlink(refusal.path.c_str()) != 0 && errno != ENOENT) {
-      const int removal = errno;
-      unlink(target.c_str());
-      return failed(removal, refusal.path, "it cannot be removed from the Inbound");
-    }
-    return moved;
+    return failed(error, "it cannot be removed from the Inbound");
   }
-  return failed(EEXIST, kBadDirectory, "it cannot be moved into " + std::string(kBadDirectory));
+  return failed(common::SystemFileError(EEXIST, kBadDirectory), into);
 }
 
 // The link that sent a file on: the one Link whose mark begins its name.
@@ -362,10 +291,10 @@ std::vector<Applied> ImportInbound(const LeagueConfig& config, LeagueData* data,
   for (const Refusal& refusal : refusals) {
     const Moved moved = MoveToBad(refusal);
     const std::string line = "refused " + refusal.name + ": " + refusal.reason + "; ";
-    if (moved.error == 0) {
+    if (moved.error.ok()) {
       report.Warn(line + "moved to " + kBadDirectory + "/" + moved.name);
     } else {
-      report.SystemError(moved.error, moved.failed, line + moved.what);
+      report.FailInSystemWords(moved.error, line + moved.what);
     }
   }
   return done;

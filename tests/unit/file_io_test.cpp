@@ -69,6 +69,37 @@ TEST_F(FileIoInDirectory, ListingHoldsEveryNameAndFindsEachCase) {
   EXPECT_TRUE(names.empty());
 }
 
+// A copy is made new and whole, of a file larger than one read; it never
+// replaces a file; a move within one file system is a rename.
+TEST_F(FileIoInDirectory, ACopyIsMadeNewAndAMoveLeavesNoOriginal) {
+  std::string bytes(200000, 'p');
+  bytes[123456] = 'q';
+  std::ofstream(directory_ + "HOST0001.ZVL", std::ios::binary) << bytes;
+  EXPECT_TRUE(common::CopyNewFile(directory_ + "HOST0001.ZVL", directory_ + "copy").ok());
+  EXPECT_EQ(Read("copy"), bytes);
+  EXPECT_TRUE(common::SameBytes(directory_ + "HOST0001.ZVL", directory_ + "copy"));
+
+  std::ofstream(directory_ + "other", std::ios::binary) << bytes.substr(1) + "p";
+  EXPECT_FALSE(common::SameBytes(directory_ + "HOST0001.ZVL", directory_ + "other"));
+  const common::FileError taken =
+      common::CopyNewFile(directory_ + "HOST0001.ZVL", directory_ + "other");
+  EXPECT_EQ(taken.code, common::kDiskWriteError);
+  EXPECT_EQ(taken.path, directory_ + "other");
+  EXPECT_EQ(taken.detail, "File exists");
+  EXPECT_EQ(Read("other"), bytes.substr(1) + "p");
+
+  const common::FileError missing =
+      common::CopyNewFile(directory_ + "missing", directory_ + "none");
+  EXPECT_EQ(missing.code, common::kFileNotFound);
+  EXPECT_FALSE(std::filesystem::exists(directory_ + "none"));
+
+  bool copied = true;
+  EXPECT_TRUE(common::MoveFile(directory_ + "copy", directory_ + "moved", &copied).ok());
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(Read("moved"), bytes);
+  EXPECT_FALSE(std::filesystem::exists(directory_ + "copy"));
+}
+
 TEST_F(FileIoInDirectory, ANewFileIsMadeOnceWithTheUmasksPermissions) {
   const mode_t mask = umask(027);
   const std::string path = directory_ + "ZARVO.DAT";
