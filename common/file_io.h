@@ -105,7 +105,6 @@ FileError AppendLine(const std::string& path, std::string_view line);
 // `max_records` whole records, and nothing is written.
 FileError AppendRecord(const std::string& path, std::string_view record, long* slot,
                        size_t max_records = kMaxRecords);
-// Writes one record at a record number.
 FileError WriteRecordAt(const std::string& path, long slot, std::string_view record);
 // Writes a record of the writer's own under the exclusive lock that
 // AppendRecord takes: at *slot while the record there is his (`is_own`),
