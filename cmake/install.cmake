@@ -1,7 +1,8 @@
 # What `cmake --install` (and so `make install`) puts where under the prefix,
 # and the Debian package that holds the same files under /usr: the programs in
-# games/, as Debian keeps its games, the manual pages, README and the
-# changelog compressed, the licence as Debian's copyright file.
+# games/, as Debian keeps its games, the manual pages, README, the changelog
+# and the larger pages of docs/ compressed, the licence as Debian's copyright
+# file.
 include(GNUInstallDirs)
 set(ZARVO_INSTALL_GAMESDIR games CACHE STRING "Where the programs go under the prefix")
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -16,12 +17,37 @@ endif()
 # of the file inside; the changelog in the form of a Debian changelog.
 set(compressed ${CMAKE_BINARY_DIR}/doc/zarvo.6.gz ${CMAKE_BINARY_DIR}/doc/zvconfig.8.gz
                ${CMAKE_BINARY_DIR}/doc/README.md.gz ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+function(zarvo_compress document output)
+  add_custom_command(OUTPUT ${output}
+                     COMMAND sh -c [[gzip -9 -n <"$1" >"$2"]] sh ${PROJECT_SOURCE_DIR}/${document}
+                             ${output}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/${document} VERBATIM)
+endfunction()
 foreach(document man/zarvo.6 man/zvconfig.8 README.md)
   get_filename_component(name ${document} NAME)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/${name}.gz
-                     COMMAND sh -c [[gzip -9 -n <"$1" >"$2"]] sh ${PROJECT_SOURCE_DIR}/${document}
-                             ${CMAKE_BINARY_DIR}/doc/${name}.gz
-                     DEPENDS ${PROJECT_SOURCE_DIR}/${document} VERBATIM)
+  zarvo_compress(${document} ${CMAKE_BINARY_DIR}/doc/${name}.gz)
+endforeach()
+
+# The pages of docs/ that README links, beside it (the host pages in hosts/),
+# those over 4 KiB compressed. A page's size decides, so a change to one
+# configures the build again.
+file(GLOB_RECURSE doc_pages CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+     ${PROJECT_SOURCE_DIR}/docs/*.md)
+foreach(page IN LISTS doc_pages)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${page})
+  file(RELATIVE_PATH below ${PROJECT_SOURCE_DIR}/docs ${PROJECT_SOURCE_DIR}/${page})
+  get_filename_component(folder ${below} DIRECTORY)
+  file(SIZE ${PROJECT_SOURCE_DIR}/${page} size)
+  if(size GREATER 4096)
+    set(output ${CMAKE_BINARY_DIR}/doc/pages/${below}.gz)
+    get_filename_component(output_folder ${output} DIRECTORY)
+    file(MAKE_DIRECTORY ${output_folder})
+    zarvo_compress(${page} ${output})
+    list(APPEND compressed ${output})
+    install(FILES ${output} DESTINATION ${CMAKE_INSTALL_DOCDIR}/${folder})
+  else()
+    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_DOCDIR}/${folder})
+  endif()
 endforeach()
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
                    COMMAND sh -c [[awk -v package="$1" -v maintainer="$2" -f "$3" "$4" | gzip -9 -n >"$5"]]
@@ -77,9 +103,8 @@ install(FILES demo/ZARVO.CFG demo/DORINFO1.DEF demo/EXITINFO.BBS timer/zarvo-lea
               timer/zarvo-league.timer timer/zarvo-league.cron
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 # Each host's set-up files, which a sysop copies or points his BBS at (the
-# Synchronet launcher is run from there), and each host's page.
+# Synchronet launcher is run from there).
 install(DIRECTORY hosts/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zarvo/hosts USE_SOURCE_PERMISSIONS)
-install(DIRECTORY docs/hosts/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/hosts)
 
 # `make deb`: zarvo_VERSION_ARCH.deb (ARCH as dpkg names it; set
 # CPACK_DEBIAN_PACKAGE_ARCHITECTURE when cross-building), its dependencies
