@@ -1,7 +1,6 @@
 # One place for the warnings and the sanitizer build of every target.
 function(zarvo_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   # The one version of both programs, set by project() above.
   target_compile_definitions(${target} PRIVATE ZARVO_VERSION="${PROJECT_VERSION}")
   if(ZARVO_SANITIZE)

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace common {
@@ -206,29 +207,6 @@ int WriteTemporary(const std::string& path, std::string_view bytes, int mode,
 
 }  // namespace
 
-const char* FileCodeText(int code) {
-  switch (code) {
-    case kFileNotFound:
-      return "file not found";
-    case kPathNotFound:
-      return "path not found";
-    case kTooManyOpenFiles:
-      return "too many open files";
-    case kAccessDenied:
-      return "file access denied";
-    case kLockViolation:
-      return "lock violation";
-    case kDiskReadError:
-      return "read past the end of the file";
-    case kDiskWriteError:
-      return "disk write error";
-    case kInvalidNumber:
-      return "invalid numeric format";
-    default:
-      return "file error";
-  }
-}
-
 int CodeForErrno(int error, bool writing) {
   switch (error) {
     case ENOENT:
@@ -252,6 +230,11 @@ int CodeForErrno(int error, bool writing) {
       return writing ? kDiskWriteError : kDiskReadError;
   }
 }
+
+namespace {
+
+// The operations on the file each is given, as a file code.
+namespace codes {
 
 int ReadWholeFile(const std::string& path, std::string* bytes, size_t limit) {
   bytes->clear();
@@ -303,13 +286,6 @@ int ReadRecords(const std::string& path, size_t record_size, const RecordPiece& 
   return kFileOk;
 }
 
-int ReplaceFile(const std::string& path, std::string_view bytes) {
-  Replacement replacement;
-  const int code = PrepareReplacement(path, bytes, &replacement);
-  if (code != kFileOk) return code;
-  return CommitReplacement(path, &replacement);
-}
-
 int PrepareReplacement(const std::string& path, std::string_view bytes, Replacement* replacement) {
   struct stat existing {};
   const bool exists = stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
@@ -332,20 +308,12 @@ int CommitReplacement(const std::string& path, Replacement* replacement) {
   return code;
 }
 
-void DropReplacement(Replacement* replacement) {
-  if (replacement->fd < 0) return;
-  unlink(replacement->temporary.c_str());
-  close(replacement->fd);
-  replacement->fd = -1;
+int ReplaceFile(const std::string& path, std::string_view bytes) {
+  Replacement replacement;
+  const int code = codes::PrepareReplacement(path, bytes, &replacement);
+  if (code != kFileOk) return code;
+  return codes::CommitReplacement(path, &replacement);
 }
-
-int CreateFileIfAbsent(const std::string& path, std::string_view bytes, bool* created) {
-  if (created != nullptr) *created = false;
-  if (access(path.c_str(), F_OK) == 0) return kFileOk;
-  return CreateNewFile(path, bytes, created);
-}
-
-namespace {
 
 int CreateFileWithMode(const std::string& path, std::string_view bytes, int mode, bool* created) {
   bool made = false;
@@ -377,8 +345,6 @@ int CreateFileWithMode(const std::string& path, std::string_view bytes, int mode
   return code;
 }
 
-}  // namespace
-
 int CreateNewFile(const std::string& path, std::string_view bytes, bool* created) {
   return CreateFileWithMode(path, bytes, kNewFileMode, created);
 }
@@ -387,24 +353,10 @@ int CreatePrivateFile(const std::string& path, std::string_view bytes, bool* cre
   return CreateFileWithMode(path, bytes, 0600, created);
 }
 
-void RemoveStaleTemporaryFiles(const std::string& directory) {
-  const std::string folder = directory.empty() ? "." : directory;
-  std::vector<std::string> names;
-  if (!ListDirectory(directory, &names)) return;
-  const std::string_view prefix = kTemporaryPrefix;
-  const std::string_view lock_prefix = kLockFilePrefix;
-  for (const std::string& name : names) {
-    if (name.substr(0, prefix.size()) != prefix) continue;
-    if (name.substr(0, lock_prefix.size()) == lock_prefix) continue;
-    const std::string path = folder + "/" + name;
-    Descriptor fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat held {
-    }, named{};
-    if (fd.get() < 0 || fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
-    if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;  // in use
-    // Removed only while it is the file that is locked here.
-    if (lstat(path.c_str(), &named) == 0 && SameFile(held, named)) unlink(path.c_str());
-  }
+int CreateFileIfAbsent(const std::string& path, std::string_view bytes, bool* created) {
+  if (created != nullptr) *created = false;
+  if (access(path.c_str(), F_OK) == 0) return kFileOk;
+  return codes::CreateNewFile(path, bytes, created);
 }
 
 int HoldLockFile(const std::string& path, int* fd) {
@@ -431,20 +383,10 @@ int HoldLockFile(const std::string& path, int* fd) {
   return kLockViolation;
 }
 
-void ReleaseLockFile(const std::string& path, int fd) {
-  if (fd < 0) return;
-  unlink(path.c_str());
-  close(fd);
-}
-
-namespace {
-
 // The descriptor of an existing regular file, for writing.
 int OpenExistingForWriting(const std::string& path, int* code) {
   return OpenRegular(path, O_WRONLY, code);
 }
-
-}  // namespace
 
 int WriteInPlace(const std::string& path, size_t offset, std::string_view bytes) {
   int code = kFileOk;
@@ -549,7 +491,7 @@ int ChangeRecords(const std::string& path, size_t record_size, const RecordChang
   if (code != kFileOk) return code;
   // Renamed into place under the old file's lock: whoever waits for it then
   // opens the new one.
-  return ReplaceFile(path, records);
+  return codes::ReplaceFile(path, records);
 }
 
 int WriteRecordAt(const std::string& path, long slot, std::string_view record) {
@@ -562,6 +504,196 @@ int WriteRecordAt(const std::string& path, long slot, std::string_view record) {
 int RemoveFile(const std::string& path) {
   if (unlink(path.c_str()) == 0 || errno == ENOENT) return kFileOk;
   return CodeForErrno(errno, true);
+}
+
+}  // namespace codes
+
+FileError On(const std::string& path, int code) {
+  return {code, path};
+}
+
+}  // namespace
+
+FileError ReadWholeFile(const std::string& path, std::string* bytes, size_t limit) {
+  return On(path, codes::ReadWholeFile(path, bytes, limit));
+}
+
+FileError ReadRecords(const std::string& path, size_t record_size, const RecordPiece& each,
+                      long* count) {
+  return On(path, codes::ReadRecords(path, record_size, each, count));
+}
+
+FileError ReplaceFile(const std::string& path, std::string_view bytes) {
+  return On(path, codes::ReplaceFile(path, bytes));
+}
+
+FileError PrepareReplacement(const std::string& path, std::string_view bytes,
+                             Replacement* replacement) {
+  return On(path, codes::PrepareReplacement(path, bytes, replacement));
+}
+
+FileError CommitReplacement(const std::string& path, Replacement* replacement) {
+  return On(path, codes::CommitReplacement(path, replacement));
+}
+
+FileError CreateFileIfAbsent(const std::string& path, std::string_view bytes, bool* created) {
+  return On(path, codes::CreateFileIfAbsent(path, bytes, created));
+}
+
+FileError CreateNewFile(const std::string& path, std::string_view bytes, bool* created) {
+  return On(path, codes::CreateNewFile(path, bytes, created));
+}
+
+FileError CreatePrivateFile(const std::string& path, std::string_view bytes, bool* created) {
+  return On(path, codes::CreatePrivateFile(path, bytes, created));
+}
+
+FileError HoldLockFile(const std::string& path, int* fd) {
+  return On(path, codes::HoldLockFile(path, fd));
+}
+
+FileError WriteInPlace(const std::string& path, size_t offset, std::string_view bytes) {
+  return On(path, codes::WriteInPlace(path, offset, bytes));
+}
+
+FileError RewriteInPlace(const std::string& path, std::string_view bytes) {
+  return On(path, codes::RewriteInPlace(path, bytes));
+}
+
+FileError AppendLine(const std::string& path, std::string_view line) {
+  return On(path, codes::AppendLine(path, line));
+}
+
+FileError AppendRecord(const std::string& path, std::string_view record, long* slot,
+                       size_t max_records) {
+  return On(path, codes::AppendRecord(path, record, slot, max_records));
+}
+
+FileError WriteRecordAt(const std::string& path, long slot, std::string_view record) {
+  return On(path, codes::WriteRecordAt(path, slot, record));
+}
+
+FileError WriteOwnRecord(const std::string& path, std::string_view record, long* slot,
+                         const std::function<bool(std::string_view record)>& is_own) {
+  return On(path, codes::WriteOwnRecord(path, record, slot, is_own));
+}
+
+FileError ChangeRecords(const std::string& path, size_t record_size, const RecordChange& change) {
+  return On(path, codes::ChangeRecords(path, record_size, change));
+}
+
+FileError RemoveFile(const std::string& path) {
+  return On(path, codes::RemoveFile(path));
+}
+
+FileError SystemFileError(int error, const std::string& path) {
+  return {CodeForErrno(error, true), path, 0, std::strerror(error)};
+}
+
+bool SameBytes(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0 ||
+      first.st_size != second.st_size) {
+    return false;
+  }
+  const Descriptor one(open(a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const Descriptor other(open(b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  bool same = one.get() >= 0 && other.get() >= 0;
+  static char chunks[2][65536];
+  while (same) {
+    const ssize_t got = read(one.get(), chunks[0], sizeof chunks[0]);
+    if (got <= 0) {
+      same = got == 0;
+      break;
+    }
+    ssize_t matched = 0;
+    while (same && matched < got) {
+      const ssize_t part =
+          read(other.get(), chunks[1] + matched, static_cast<size_t>(got - matched));
+      same = part > 0;
+      if (same) matched += part;
+    }
+    same = same && memcmp(chunks[0], chunks[1], static_cast<size_t>(got)) == 0;
+  }
+  return same;
+}
+
+FileError CopyNewFile(const std::string& from, const std::string& to) {
+  const Descriptor in(open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (in.get() < 0) return SystemFileError(errno, to);
+  Descriptor out(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  int error = out.get() >= 0 ? 0 : errno;
+  char chunk[65536];
+  while (error == 0) {
+    const ssize_t got = read(in.get(), chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) error = errno;
+      break;
+    }
+    for (ssize_t done = 0; error == 0 && done < got;) {
+      const ssize_t written = write(out.get(), chunk + done, static_cast<size_t>(got - done));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        error = written < 0 ? errno : ENOSPC;
+      } else {
+        done += written;
+      }
+    }
+  }
+  if (error == 0 && fsync(out.get()) != 0) error = errno;
+  if (error == 0) return {};
+  if (out.get() >= 0) unlink(to.c_str());
+  return SystemFileError(error, to);
+}
+
+FileError MoveFile(const std::string& from, const std::string& to, bool* copied) {
+  *copied = false;
+  if (rename(from.c_str(), to.c_str()) == 0) return {};
+  if (errno != EXDEV) return SystemFileError(errno, from);
+  *copied = true;
+  const FileError copy = CopyNewFile(from, to);
+  if (!copy.ok()) return copy;
+  if (unlink(from.c_str()) != 0 && errno != ENOENT) {
+    const int removal = errno;
+    unlink(to.c_str());
+    return SystemFileError(removal, from);
+  }
+  return {};
+}
+
+void DropReplacement(Replacement* replacement) {
+  if (replacement->fd < 0) return;
+  unlink(replacement->temporary.c_str());
+  close(replacement->fd);
+  replacement->fd = -1;
+}
+
+void RemoveStaleTemporaryFiles(const std::string& directory) {
+  const std::string folder = directory.empty() ? "." : directory;
+  std::vector<std::string> names;
+  if (!ListDirectory(directory, &names)) return;
+  const std::string_view prefix = kTemporaryPrefix;
+  const std::string_view lock_prefix = kLockFilePrefix;
+  for (const std::string& name : names) {
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    if (name.substr(0, lock_prefix.size()) == lock_prefix) continue;
+    const std::string path = folder + "/" + name;
+    Descriptor fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat held {
+    }, named{};
+    if (fd.get() < 0 || fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+    if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;  // in use
+    // Removed only while it is the file that is locked here.
+    if (lstat(path.c_str(), &named) == 0 && SameFile(held, named)) unlink(path.c_str());
+  }
+}
+
+void ReleaseLockFile(const std::string& path, int fd) {
+  if (fd < 0) return;
+  unlink(path.c_str());
+  close(fd);
 }
 
 std::vector<std::string> SplitLines(std::string_view bytes) {

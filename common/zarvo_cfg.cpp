@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/decimal.h"
 #include "common/file_io.h"
 
 namespace common {
@@ -62,21 +63,10 @@ bool ParseNumberWord(std::string_view line, int16_t* value) {
   size_t start = line.find_first_not_of(' ');
   if (start == std::string_view::npos) return false;
   const size_t end = line.find(' ', start);
-  std::string_view word = line.substr(start, end == std::string_view::npos ? end : end - start);
-  bool negative = false;
-  if (word.front() == '-' || word.front() == '+') {
-    negative = word.front() == '-';
-    word.remove_prefix(1);
-  }
-  if (word.empty()) return false;
-  long number = 0;
-  for (char digit : word) {
-    if (digit < '0' || digit > '9') return false;
-    number = number * 10 + (digit - '0');
-    if (number > 32768) return false;
-  }
-  if (negative) number = -number;
-  if (number < -32768 || number > 32767) return false;
+  const std::string_view word =
+      line.substr(start, end == std::string_view::npos ? end : end - start);
+  int64_t number = 0;
+  if (!SignedDecimal(word, 32768, Beyond::kRefused, &number) || number > INT16_MAX) return false;
   *value = static_cast<int16_t>(number);
   return true;
 }
@@ -123,11 +113,10 @@ std::string AcceptedText(int line_index, size_t width) {
   return std::to_string(low) + " to " + std::to_string(high);
 }
 
-int ParseDoorSettings(std::string_view bytes, DoorSettings* settings, int* bad_line) {
+FileError ParseDoorSettings(std::string_view bytes, DoorSettings* settings) {
   const std::vector<std::string> lines = SplitLines(bytes);
   if (lines.size() < kConfigLines) {
-    *bad_line = static_cast<int>(lines.size()) + 1;
-    return kDiskReadError;
+    return {kDiskReadError, kConfigFileName, static_cast<int>(lines.size()) + 1};
   }
   settings->bbs_name = lines[0].substr(0, kConfigTextWidth);
   int16_t* const numbers[kConfigLines] = {nullptr,
@@ -142,18 +131,14 @@ int ParseDoorSettings(std::string_view bytes, DoorSettings* settings, int* bad_l
   for (int index = 0; index < kConfigLines; ++index) {
     if (numbers[index] == nullptr) continue;
     const SettingCheck check = CheckSetting(index, lines[index], numbers[index]);
-    if (check == SettingCheck::kNotANumber) {
-      *bad_line = index + 1;
-      return kInvalidNumber;
-    }
+    if (check == SettingCheck::kNotANumber) return {kInvalidNumber, kConfigFileName, index + 1};
     if (check == SettingCheck::kOutOfRange && settings->refused_line == 0) {
       settings->refused_line = index + 1;
     }
   }
   settings->type_letter = lines[5].empty() ? 0 : lines[5][0];
   settings->bbs_path = lines[6].substr(0, kConfigTextWidth);
-  *bad_line = 0;
-  return kFileOk;
+  return {};
 }
 
 size_t ConfigWidth(int line_index) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_error.h"
+
 namespace common {
 
 constexpr char kConfigFileName[] = "ZARVO.CFG";
@@ -69,11 +71,11 @@ SettingCheck CheckTypedSetting(int line_index, std::string_view typed, std::stri
 // text line.
 std::string AcceptedText(int line_index, size_t width = 0);
 
-// Reads the door's settings from the file's bytes. Returns a file code: 0,
-// 100 when the file ends before line 8, 106 when a number line does not hold
-// a decimal number that fits 16 bits; *bad_line names the line at fault.
+// Reads the door's settings from the file's bytes. The error is on ZARVO.CFG
+// and the line at fault: 100 when the file ends before line 8, 106 when a
+// number line does not hold a decimal number that fits 16 bits.
 // settings->refused_line is the first line with a number out of range.
-int ParseDoorSettings(std::string_view bytes, DoorSettings* settings, int* bad_line);
+FileError ParseDoorSettings(std::string_view bytes, DoorSettings* settings);
 
 // Reads the number at the start of a line: leading spaces are skipped and the
 // word up to the next space or the line end must be a 16-bit decimal number.

@@ -7,6 +7,7 @@
 #include "common/exit_codes.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/hangup.h"
 #include "platform/wait.h"
 
 namespace {

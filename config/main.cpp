@@ -16,10 +16,10 @@
 namespace {
 
 // A failed file operation ends the program with its error number.
-void CheckFile(int code) {
-  if (code == common::kFileOk) return;
-  EndConsole(code, "Zvconfig: input/output error " + std::to_string(code) + " (" +
-                       common::FileCodeText(code) + ") on " + common::kConfigFileName + "\n");
+void CheckFile(const common::FileError& error) {
+  if (error.ok()) return;
+  EndConsole(error.code, "Zvconfig: input/output error " + std::to_string(error.code) + " (" +
+                             common::FileCodeText(error.code) + ") on " + error.path + "\n");
 }
 
 // The screen as the sysop leaves it, so that it stays readable once the
@@ -86,8 +86,7 @@ int main(int argc, char** argv) {
   OpenConsole();
   if (run == Run::kPlayers) RunPlayersScreen();
   std::string bytes;
-  if (common::ReadWholeFile(common::kConfigFileName, &bytes, common::kTextFileLimit) !=
-      common::kFileOk) {
+  if (!common::ReadWholeFile(common::kConfigFileName, &bytes, common::kTextFileLimit).ok()) {
     CheckFile(common::ReplaceFile(common::kConfigFileName,
                                   common::FormatConfigTexts(common::DefaultConfigTexts())));
   }

@@ -8,7 +8,7 @@
 #include "common/file_io.h"
 #include "config/console_io.h"
 #include "config/menu.h"
-#include "door/sysop/player_edits.h"
+#include "players/player_edits.h"
 
 namespace {
 
@@ -18,6 +18,12 @@ constexpr uint8_t kEnter = 13;
 constexpr std::string_view kStatus =
     "     Players: find one by his name, then change his dog or remove him.    ";
 static_assert(kStatus.size() == 74);
+
+// A text that begins a sentence on the screen, its first letter a capital.
+std::string Sentence(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  return text;
+}
 
 void Status(std::string_view text) {
   SelectWindow(Window::kStatus);
@@ -100,9 +106,7 @@ bool Told(const EditResult& result, const PlayerEntry& player, const std::string
       Wait(pc::kYellow, "That is no name for a dog: nothing is changed.");
       return false;
     case EditOutcome::kFileError:
-      Wait(pc::kYellow, "File error " + std::to_string(result.file_code) + " (" +
-                            common::FileCodeText(result.file_code) + ") on " + result.file +
-                            ": nothing is changed.");
+      Wait(pc::kYellow, Sentence(common::FileErrorText(result.error)) + ": nothing is changed.");
       return false;
   }
   return false;
@@ -129,9 +133,7 @@ void ShowPlayer(const PlayerEntry& player, bool in_the_door) {
 bool Reread(PlayerEntry* player) {
   std::vector<PlayerEntry> found;
   bool more = false;
-  if (FindPlayers(player->owner, common::kMaxRecords, &found, &more) != common::kFileOk) {
-    return false;
-  }
+  if (!FindPlayers(player->owner, common::kMaxRecords, &found, &more).ok()) return false;
   for (const PlayerEntry& entry : found) {
     if (entry.owner == player->owner) {
       *player = entry;
@@ -179,12 +181,11 @@ void EditPlayerCard(PlayerEntry player) {
 bool Choose(const std::string& text, PlayerEntry* chosen) {
   std::vector<PlayerEntry> found;
   bool more = false;
-  const int code = FindPlayers(text, kListed, &found, &more);
+  const common::FileError read = FindPlayers(text, kListed, &found, &more);
   ClearWindow();
   LineEnd();
-  if (code != common::kFileOk) {
-    Wait(pc::kYellow, "File error " + std::to_string(code) + " (" + common::FileCodeText(code) +
-                          ") on ZARVO.NAM.");
+  if (!read.ok()) {
+    Wait(pc::kYellow, Sentence(common::FileErrorText(read)) + ".");
     return false;
   }
   if (found.empty()) {

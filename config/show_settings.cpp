@@ -48,7 +48,7 @@ std::string Refusal(int line_index, const std::string& text) {
   }
   switch (common::CheckSetting(line_index, text)) {
     case common::SettingCheck::kNotANumber:
-      return "not a number: the door stops with file error 106";
+      return "not a number: the door stops with " + common::FileErrorName(common::kInvalidNumber);
     case common::SettingCheck::kOutOfRange:
       return "out of range: the door stops";
     default:
@@ -65,14 +65,14 @@ std::string Padded(std::string text, size_t width, size_t shown) {
 
 int ShowSettings() {
   std::string bytes;
-  const int code = common::ReadWholeFile(common::kConfigFileName, &bytes, common::kTextFileLimit);
-  if (code != common::kFileOk) {
-    std::fprintf(stderr, "zvconfig: %s: file error %d (%s)%s\n", common::kConfigFileName, code,
-                 common::FileCodeText(code),
-                 code == common::kFileNotFound
+  const common::FileError read =
+      common::ReadWholeFile(common::kConfigFileName, &bytes, common::kTextFileLimit);
+  if (!read.ok()) {
+    std::fprintf(stderr, "zvconfig: %s%s\n", common::FileFirstErrorText(read).c_str(),
+                 read.code == common::kFileNotFound
                      ? "; zvconfig run in the door directory writes it with the defaults"
                      : "");
-    return code;
+    return read.code;
   }
   const std::vector<std::string> lines = common::SplitLines(bytes);
   std::string shown = "ZARVO.CFG's settings, and what the door accepts:\n";
@@ -94,7 +94,8 @@ int ShowSettings() {
     } else {
       value = "(no line)";
       value_width = value.size();
-      refusal = "ZARVO.CFG ends before it: the door stops with file error 100";
+      refusal = "ZARVO.CFG ends before it: the door stops with " +
+                common::FileErrorName(common::kDiskReadError);
     }
     shown += std::to_string(index + 1) + "  " + Padded(label, kLabelWidth, label.size()) +
              Padded(value, kValueWidth, value_width) + Accepted(index) + "\n";

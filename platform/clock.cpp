@@ -2,8 +2,6 @@
 
 #include <ctime>
 
-#include "platform/wait.h"
-
 namespace platform {
 
 void GetDateAndTime(Date* date, TimeOfDay* time) {
@@ -36,13 +34,6 @@ int64_t MonotonicMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-void Delay(int milliseconds) {
-  DelayUntil(MonotonicMs() + milliseconds);
-}
-void DelayUntil(int64_t deadline_ms) {
-  WaitUntil(deadline_ms, false);
 }
 
 }  // namespace platform

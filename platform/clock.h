@@ -1,4 +1,4 @@
-// The system clock: time of day, date, a monotonic count and the delay.
+// The system clock: time of day, date and a monotonic count.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +24,5 @@ Date GetDate();
 // Both from one reading of the clock.
 void GetDateAndTime(Date* date, TimeOfDay* time);
 int64_t MonotonicMs();
-
-// Writes out pending line output and redraws the sysop's screen, then sleeps.
-// Returns early when the line hangs up, so that the next carrier check sees it.
-void Delay(int milliseconds);
-// The same, until a moment of MonotonicMs.
-void DelayUntil(int64_t deadline_ms);
 
 }  // namespace platform

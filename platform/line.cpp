@@ -19,10 +19,10 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/hangup.h"
 #include "platform/screen_shadow.h"
 #include "platform/telnet.h"
 #include "platform/utf8.h"
-#include "platform/wait.h"
 
 namespace platform {
 
@@ -315,14 +315,14 @@ void TransmitShadowOutput() {
 
 }  // namespace
 
-uint16_t LineInit(int in_fd, int out_fd) {
+bool LineInit(int in_fd, int out_fd) {
   struct stat in_info {};
   struct stat out_info {};
   const LineKind in_kind = KindOf(in_fd, in_info);
   const LineKind out_kind = out_fd == in_fd ? in_kind : KindOf(out_fd, out_info);
   if (in_kind == LineKind::kUnusable || out_kind == LineKind::kUnusable ||
       !OpenFor(in_fd, in_kind, O_RDONLY) || !OpenFor(out_fd, out_kind, O_WRONLY)) {
-    return 0;
+    return false;
   }
   line = Line{};
   line.in_fd = in_fd;
@@ -348,7 +348,7 @@ uint16_t LineInit(int in_fd, int out_fd) {
   }
   line.open = true;
   StartTerminal();
-  return kLineDriverPresent;
+  return true;
 }
 
 void LineSetRate(uint8_t setting) {
@@ -374,6 +374,10 @@ void LineSendByte(uint8_t byte) {
   }
   ShadowFeed(line.shadow, byte, line.shadow_out);
   TransmitShadowOutput();
+}
+
+void LineSend(std::string_view bytes) {
+  for (char byte : bytes) LineSendByte(static_cast<uint8_t>(byte));
 }
 
 void LineShadowScreen(bool on) {

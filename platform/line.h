@@ -4,10 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
-
-constexpr uint16_t kLineDriverPresent = 0x1954;
 
 // How the caller's terminal is spoken to. Telnet is spoken on a TCP socket
 // (IPv4 or IPv6) unless the sysop says otherwise; code page 437 unless he
@@ -20,15 +19,16 @@ struct LineTerminal {
 // Taken by the next LineInit.
 void LineSetTerminal(const LineTerminal& terminal);
 
-// 0x1954 when the two descriptors (standard input and output, or one socket
-// or terminal named twice) make a usable line; 0 otherwise. A tty line is
+// True when the two descriptors (standard input and output, or one socket or
+// terminal named twice) make a usable line. A tty line is
 // switched to raw 8-bit mode until LineDeinit. A telnet line is asked for
 // character mode at once.
-uint16_t LineInit(int in_fd = 0, int out_fd = 1);
+bool LineInit(int in_fd = 0, int out_fd = 1);
 // Line settings: 8 data bits, no parity, 1 stop bit on a tty. The connect rate
 // belongs to the BBS's port set-up and is left as it is.
 void LineSetRate(uint8_t setting);
 void LineSendByte(uint8_t byte);
+void LineSend(std::string_view bytes);
 // On: the door's bytes go through the shadow of the caller's screen, which
 // sends at each flush only what brings the screen to the state the bytes
 // make. Off: they are sent as they are.

@@ -1,5 +1,5 @@
 // The one blocking primitive: poll() on the line, the sysop's keyboard and the
-// hang-up signal, until input arrives, the line hangs up or a deadline passes.
+// hang-up signals (hangup.h), until input arrives, the line hangs up or a deadline passes.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +19,10 @@ void WaitUntil(int64_t deadline_ms, bool wake_on_input);
 // Where the system gives no watch, the wait lasts 100 ms at most.
 void WaitForDirectoryChange(const char* directory, int64_t deadline_ms);
 
-// SIGHUP and SIGTERM mark the line hung up; SIGPIPE is ignored. Every SIGHUP
-// that the hang-up of the sysop's own terminal (not the line) brings, from
-// the kernel or from the shell that ran the door, only loses the sysop's
-// screen.
-void InstallHangupSignals();
-bool HangupSignalled();
-// SIGTERM or SIGHUP when one has marked the line hung up; 0 otherwise.
-int HangupSignal();
+// Writes out pending line output and redraws the sysop's screen, then sleeps.
+// Returns early when the line hangs up, so that the next carrier check sees it.
+void Delay(int milliseconds);
+// The same, until a moment of MonotonicMs.
+void DelayUntil(int64_t deadline_ms);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "door/files/program_exit.h"
 #include "door/state/visit_state.h"
 #include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void WritePresence() {
 std::string NodeOfTheOtherVisit(const std::string& path) {
   std::string bytes;
   VisitPresence other;
-  if (common::ReadWholeFile(path, &bytes, kPresenceBytes) != common::kFileOk) return "";
+  if (!common::ReadWholeFile(path, &bytes, kPresenceBytes).ok()) return "";
   if (!DecodeVisitPresence(bytes, &other)) return "";
   if (other.node.empty() || other.node.find_first_not_of("0123456789") != std::string::npos) {
     return "";
@@ -57,16 +58,17 @@ std::string NodeOfTheOtherVisit(const std::string& path) {
 void HoldCallerLock(const std::string& node) {
   const std::string path = CallerLockName(visit.caller_name);
   int fd = -1;
-  int code = common::HoldLockFile(path, &fd);
+  common::FileError error = common::HoldLockFile(path, &fd);
   const int64_t give_up = platform::MonotonicMs() + kLookWaitMilliseconds;
-  while (code == common::kLockViolation && platform::MonotonicMs() < give_up) {
+  while (error.code == common::kLockViolation && platform::MonotonicMs() < give_up) {
     platform::Delay(kRetryMilliseconds);
-    code = common::HoldLockFile(path, &fd);
+    error = common::HoldLockFile(path, &fd);
   }
-  if (code == common::kLockViolation) RefuseSecondVisit(path);
-  CheckFile(code, path);
+  if (error.code == common::kLockViolation) RefuseSecondVisit(path);
+  CheckFile(error);
   lock_fd = fd;
   lock_path = path;
+  RegisterLockRelease(ReleaseCallerLock);
   presence.caller_name = visit.caller_name;
   presence.node = node;
   presence.place = VisitPlace::kArriving;

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "door/files/visit_locks.h"
+#include "players/visit_locks.h"
 
 // Takes the caller's lock for his visit on `node`. When a visit on another
 // node holds it, the caller and the sysop are told which node, and the

@@ -9,9 +9,9 @@
 #include "door/log/visit_log.h"
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
+#include "door/terminal/end_hooks.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
-#include "door/terminal/visit_ends.h"
 #include "platform/clock.h"
 
 namespace {
@@ -27,9 +27,9 @@ constexpr size_t kNameListLimit = common::RecordFileLimit(kNameWidth + 2);
 
 // The file's bytes; false when it does not exist.
 bool ReadIfPresent(const std::string& name, std::string* bytes, size_t limit) {
-  const int code = common::ReadWholeFile(name, bytes, limit);
-  if (code == common::kFileNotFound) return false;
-  CheckFile(code, name);
+  const common::FileError error = common::ReadWholeFile(name, bytes, limit);
+  if (error.code == common::kFileNotFound) return false;
+  CheckFile(error);
   return true;
 }
 
@@ -77,8 +77,7 @@ void RemoveStaleDoorFiles() {
 
 void SetUpPlayerFile() {
   CheckFile(
-      common::CreateFileIfAbsent(kPlayerFileName, EncodePlayerRecord(PlaceholderPlayerRecord())),
-      kPlayerFileName);
+      common::CreateFileIfAbsent(kPlayerFileName, EncodePlayerRecord(PlaceholderPlayerRecord())));
 }
 
 void CheckDailyReset() {
@@ -88,17 +87,17 @@ void CheckDailyReset() {
     // Another node starting at the same moment may make it first: then its
     // file is the one read.
     bool created = false;
-    CheckFile(common::CreateNewFile(kDateFile, DayLine(today), &created), kDateFile);
+    CheckFile(common::CreateNewFile(kDateFile, DayLine(today), &created));
     if (created) {
       bytes = DayLine(today);
     } else {
-      CheckFile(common::ReadWholeFile(kDateFile, &bytes, common::kTextFileLimit), kDateFile);
+      CheckFile(common::ReadWholeFile(kDateFile, &bytes, common::kTextFileLimit));
     }
   }
   const std::vector<std::string> lines = common::SplitLines(bytes);
   int16_t stored_day = 0;
   if (lines.empty() || !common::ParseNumberWord(lines[0], &stored_day)) {
-    StopOnFileError(common::kInvalidNumber, kDateFile);
+    StopOnFileError({common::kInvalidNumber, kDateFile});
   }
   if (stored_day != today) DailyReset(today);
 }
@@ -107,13 +106,13 @@ void DailyReset(int day_of_month) {
   LocalLineEnd();
   ResetMessage("First Zarvo User Today...");
   ResetMessage("Updating Zarvo's Date Records...");
-  CheckFile(common::ReplaceFile(kDateFile, DayLine(day_of_month)), kDateFile);
+  CheckFile(common::ReplaceFile(kDateFile, DayLine(day_of_month)));
   ResetMessage("Reseting Maximum Used Records...");
   ResetMessage("Reseting Races Used Records...");
   ResetMessage("Reseting Maximum Won Records...");
-  CheckFile(common::RemoveFile(kRacesUsedFile), kRacesUsedFile);
-  CheckFile(common::RemoveFile(kRacesLeftFile), kRacesLeftFile);
-  CheckFile(common::RemoveFile(kWinLimitFile), kWinLimitFile);
+  CheckFile(common::RemoveFile(kRacesUsedFile));
+  CheckFile(common::RemoveFile(kRacesLeftFile));
+  CheckFile(common::RemoveFile(kWinLimitFile));
   LogEvent("daily reset: ZARVO.DAT now day " + std::to_string(day_of_month) + "; " +
            kRacesUsedFile + ", " + kRacesLeftFile + " and " + kWinLimitFile + " removed");
 }
@@ -124,20 +123,19 @@ void FindPlayer() {
   long slot = -1;
   long records = 0;
   CheckFile(common::ReadRecords(
-                kPlayerFileName, kPlayerRecordSize,
-                [&](long first, std::string_view piece) {
-                  for (size_t at = 0; at < piece.size(); at += kPlayerRecordSize) {
-                    const std::string_view record = piece.substr(at, kPlayerRecordSize);
-                    if (OwnerNameOf(record) == visit.caller_name) {
-                      visit.player_record = DecodePlayerRecord(record);
-                      slot = first + static_cast<long>(at / kPlayerRecordSize);
-                      return false;
-                    }
-                  }
-                  return true;
-                },
-                &records),
-            kPlayerFileName);
+      kPlayerFileName, kPlayerRecordSize,
+      [&](long first, std::string_view piece) {
+        for (size_t at = 0; at < piece.size(); at += kPlayerRecordSize) {
+          const std::string_view record = piece.substr(at, kPlayerRecordSize);
+          if (OwnerNameOf(record) == visit.caller_name) {
+            visit.player_record = DecodePlayerRecord(record);
+            slot = first + static_cast<long>(at / kPlayerRecordSize);
+            return false;
+          }
+        }
+        return true;
+      },
+      &records));
   if (slot < 0) {
     if (records >= static_cast<long>(common::kMaxRecords)) RefuseNewPlayer();
     return;
@@ -158,8 +156,7 @@ void SavePlayerRecord() {
   const std::string_view owner = OwnerNameOf(record);
   CheckFile(
       common::WriteOwnRecord(kPlayerFileName, record, &visit.player_slot,
-                             [&](std::string_view there) { return OwnerNameOf(there) == owner; }),
-      kPlayerFileName);
+                             [&](std::string_view there) { return OwnerNameOf(there) == owner; }));
   if (visit.player_slot < 0) {
     LogEvent("dog not saved: " + visit.dog_name + "'s record has gone and ZARVO.NAM is full");
   }
@@ -167,8 +164,7 @@ void SavePlayerRecord() {
 
 void AppendPlayerRecord() {
   CheckFile(common::AppendRecord(kPlayerFileName, EncodePlayerRecord(visit.player_record),
-                                 &visit.player_slot),
-            kPlayerFileName);
+                                 &visit.player_slot));
   // Another node's new caller took the last record meanwhile.
   if (visit.player_slot < 0) RefuseNewPlayer();
   LogEvent("new dog: " + visit.player_record.dog_name + ", ZARVO.NAM record " +
@@ -200,20 +196,19 @@ void SaveRacesLeft() {
         bytes.size() >= offset + kRacesLeftRecordSize &&
         DecodeRacesLeftRecord(std::string_view(bytes).substr(offset)).caller_name ==
             visit.caller_name) {
-      CheckFile(common::WriteRecordAt(kRacesLeftFile, visit.races_left_slot, record),
-                kRacesLeftFile);
+      CheckFile(common::WriteRecordAt(kRacesLeftFile, visit.races_left_slot, record));
       return;
     }
   }
-  CheckFile(common::AppendRecord(kRacesLeftFile, record, &visit.races_left_slot), kRacesLeftFile);
+  CheckFile(common::AppendRecord(kRacesLeftFile, record, &visit.races_left_slot));
 }
 
 void MarkRacesUsedUp() {
-  CheckFile(common::AppendLine(kRacesUsedFile, visit.caller_name), kRacesUsedFile);
+  CheckFile(common::AppendLine(kRacesUsedFile, visit.caller_name));
 }
 
 void MarkWinLimitReached() {
-  CheckFile(common::AppendLine(kWinLimitFile, visit.caller_name), kWinLimitFile);
+  CheckFile(common::AppendLine(kWinLimitFile, visit.caller_name));
 }
 
 void LookUpDailyLimits() {

@@ -6,8 +6,6 @@
 //   ZARVO.DAT  the day of the month of the last daily reset
 #pragma once
 
-constexpr char kPlayerFileName[] = "ZARVO.NAM";
-
 // The door's temporary files that a killed program left: in the
 // door's directory, and on a multi-node board in the BBS's system directory,
 // where the invitations to the other node are written.

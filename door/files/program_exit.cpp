@@ -7,20 +7,20 @@
 
 #include "common/exit_codes.h"
 #include "common/file_io.h"
-#include "door/files/caller_lock.h"
 #include "door/log/visit_log.h"
 #include "door/log/visit_story.h"
 #include "door/state/visit_state.h"
-#include "door/terminal/fossil.h"
+#include "door/terminal/caller_line.h"
 #include "door/terminal/output.h"
-#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/line.h"
+#include "platform/wait.h"
 
 namespace {
 
 void (*leaving)() = nullptr;
+void (*lock_release)() = nullptr;
 
 bool SameFile(int a, int b) {
   struct stat first {
@@ -43,6 +43,10 @@ void RegisterLeaving(void (*leave)()) {
   leaving = leave;
 }
 
+void RegisterLockRelease(void (*release)()) {
+  lock_release = release;
+}
+
 void EndProgram(int exit_code) {
   if (leaving != nullptr) {
     void (*const leave)() = leaving;
@@ -51,7 +55,7 @@ void EndProgram(int exit_code) {
   }
   if (!VisitStarted()) LogEvent("stopped at start-up, exit code " + std::to_string(exit_code));
   const bool shown = platform::ConsoleOnTerminal();
-  ReleaseCallerLock();
+  if (lock_release != nullptr) lock_release();
   platform::LineFlush();
   platform::LineDeinit();
   platform::ConsoleClose(LocalMessages());
@@ -81,31 +85,28 @@ void EndWithRefusal(const std::vector<std::string>& lines) {
     OpenRemotePort();
     // The door's black background first, as every clear of the door has it.
     const std::string clear = std::string(visit.ansi ? AnsiSequence(kGrey) : "") + "\x0c";
-    FossilSendString(visit.port_number, clear);
+    platform::LineSend(clear);
     for (const std::string& line : lines) {
-      FossilSendString(visit.port_number, line);
-      FossilSendString(visit.port_number, "\n\r");
+      platform::LineSend(line);
+      platform::LineSend("\n\r");
     }
   }
   platform::Delay(kRefusalMilliseconds);
-  if (!LocalOperation()) FossilDeinit(visit.port_number);
+  if (!LocalOperation()) platform::LineDeinit();
   EndProgram(0);
 }
 
-void StopOnFileError(int code, const std::string& file_name, const std::string& reason,
-                     std::string_view detail) {
-  const std::string error = "file error " + std::to_string(code) + " (" +
-                            (reason.empty() ? common::FileCodeText(code) : reason) + ") on " +
-                            file_name;
+void StopOnFileError(const common::FileError& file_error, std::string_view advice) {
+  const std::string error = common::FileErrorText(file_error);
   LocalLineEnd();
   LocalText(kWhite, "\xfe ");
   LocalLine(kBrightCyan, "Zarvo Error: " + error);
-  if (!detail.empty()) {
+  if (!advice.empty()) {
     LocalText(kWhite, "\xfe ");
-    LocalLine(kBrightCyan, detail);
+    LocalLine(kBrightCyan, advice);
   }
   if (VisitStarted()) LogVisitEnd(error);
-  EndProgram(code);
+  EndProgram(file_error.code);
 }
 
 void StopLocalTerminalUnusable() {

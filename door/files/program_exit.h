@@ -6,11 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_error.h"
+
 // What the visit shows the other nodes of a board (its presence record, its
 // flags, its node's lock): once registered, taken back first on every way out
 // of the program, a file error's stop included. It runs once; the room that
 // registers it lies above this one.
 void RegisterLeaving(void (*leave)());
+// The caller's lock (caller_lock.h), given up by every end of the program
+// once the leaving has run; registered when the lock is taken.
+void RegisterLockRelease(void (*release)());
 
 // Takes back what the visit showed the other nodes (the registered leaving),
 // restores the sysop's terminal, shows the console-only messages on it again
@@ -25,12 +30,10 @@ void RegisterLeaving(void (*leave)());
 // nothing.
 [[noreturn]] void EndWithRefusal(const std::vector<std::string>& lines);
 
-// Stops the door at once on a failed file operation: one line naming the code
-// and the file, nothing saved, the code as exit code. `reason`, when given,
-// says what is wrong in place of the code's own words; `detail`, when given,
-// is a second line below it.
-[[noreturn]] void StopOnFileError(int code, const std::string& file_name,
-                                  const std::string& reason = "", std::string_view detail = {});
+// Stops the door at once on a failed file operation: one line that tells the
+// error (common::FileErrorText), nothing saved, its code as exit code.
+// `advice`, when given, is a second line below it.
+[[noreturn]] void StopOnFileError(const common::FileError& error, std::string_view advice = {});
 
 // The sysop's terminal is smaller than 80 by 25 (it was told so): the door
 // ends before anything has changed.
@@ -43,7 +46,7 @@ void RegisterLeaving(void (*leave)());
 // has changed, with common::kExitNoTerminal.
 [[noreturn]] void StopLocalTerminalUnusable();
 
-// Stops on a failed file operation; returns when `code` is 0.
-inline void CheckFile(int code, const std::string& file_name) {
-  if (code != 0) StopOnFileError(code, file_name);
+// Stops on a failed file operation; returns when it worked.
+inline void CheckFile(const common::FileError& error) {
+  if (!error.ok()) StopOnFileError(error);
 }

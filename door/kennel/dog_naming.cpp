@@ -9,7 +9,7 @@
 #include "door/state/visit_state.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
-#include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace {
 

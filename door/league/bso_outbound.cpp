@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "common/decimal.h"
 #include "common/file_io.h"
 #include "door/league/score_packet.h"
 
@@ -30,15 +31,15 @@ std::string Hex(unsigned value, int digits) {
 
 // The directory and its parent made when missing: the mailer makes them the
 // same way.
-int MakeDirectory(const std::string& path) {
-  if (mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return common::kFileOk;
-  return common::CodeForErrno(errno, true);
+common::FileError MakeDirectory(const std::string& path) {
+  if (mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return {};
+  return {common::CodeForErrno(errno, true), path};
 }
 
 // Appends the whole of `bytes`, or nothing: a line cut short is taken back.
-int AppendWhole(const std::string& path, std::string_view bytes) {
+common::FileError AppendWhole(const std::string& path, std::string_view bytes) {
   const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return common::CodeForErrno(errno, true);
+  if (fd < 0) return {common::CodeForErrno(errno, true), path};
   struct stat before {};
   int code = fstat(fd, &before) == 0 ? common::kFileOk : common::CodeForErrno(errno, true);
   while (code == common::kFileOk && !bytes.empty()) {
@@ -53,7 +54,7 @@ int AppendWhole(const std::string& path, std::string_view bytes) {
   }
   if (code == common::kFileOk && fsync(fd) != 0) code = common::CodeForErrno(errno, true);
   close(fd);
-  return code;
+  return {code, path};
 }
 
 // Our packet files in `own_directory` other than `kept`: a run that was
@@ -77,13 +78,11 @@ bool StaleBusyFlag(const std::string& path) {
     return false;
   }
   std::string text;
-  if (common::ReadWholeFile(path, &text, 64) == common::kFileOk) {
-    long pid = 0;
+  if (common::ReadWholeFile(path, &text, 64).ok()) {
+    uint64_t pid = 0;
     size_t digits = 0;
-    while (digits < text.size() && digits < 10 && text[digits] >= '0' && text[digits] <= '9') {
-      pid = pid * 10 + (text[digits] - '0');
-      ++digits;
-    }
+    common::LeadingDecimal(std::string_view(text).substr(0, 10), UINT64_MAX,
+                           common::Beyond::kRefused, &pid, &digits);
     if (pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) return false;
   }
   return true;
@@ -186,55 +185,46 @@ FlowChange PlanAttachment(std::string_view flow_bytes, const std::string& own_di
 }
 
 Attached AttachToNode(const NodeOutbound& node, const std::string& own_directory,
-                      const std::string& path, const std::vector<std::string>& relayed, int* code,
-                      std::string* failed_file) {
-  *code = common::kFileOk;
+                      const std::string& path, const std::vector<std::string>& relayed,
+                      common::FileError* error) {
+  *error = {};
   // The outbound of another zone, or a point's directory, is made here when
   // missing; the outbound itself must be there.
   struct stat outbound {};
   if (stat(node.outbound.c_str(), &outbound) != 0 || !S_ISDIR(outbound.st_mode)) {
-    *code = common::kPathNotFound;
-    *failed_file = node.outbound;
+    *error = {common::kPathNotFound, node.outbound};
     return Attached::kFailed;
   }
   for (const std::string* directory : {&node.zone_directory, &node.directory}) {
     if (*directory == node.outbound) continue;
-    *code = MakeDirectory(*directory);
-    if (*code != common::kFileOk) {
-      *failed_file = *directory;
-      return Attached::kFailed;
-    }
+    *error = MakeDirectory(*directory);
+    if (!error->ok()) return Attached::kFailed;
   }
   const int busy = TakeBusyFlag(node.busy_flag);
   if (busy != 0) {
     if (busy == EEXIST) return Attached::kBusy;
-    *code = common::CodeForErrno(busy, true);
-    *failed_file = node.busy_flag;
+    *error = {common::CodeForErrno(busy, true), node.busy_flag};
     return Attached::kFailed;
   }
 
   std::string flow;
-  *code = common::ReadWholeFile(node.flow_file, &flow);
-  if (*code == common::kFileNotFound) {
+  *error = common::ReadWholeFile(node.flow_file, &flow);
+  if (error->code == common::kFileNotFound) {
     flow.clear();
-    *code = common::kFileOk;
+    *error = {};
   }
   FlowChange change;
-  if (*code == common::kFileOk) {
+  if (error->ok()) {
     change = PlanAttachment(flow, own_directory, path, relayed);
     for (const size_t mark : change.marks) {
-      *code = common::WriteInPlace(node.flow_file, mark, "~");
-      if (*code != common::kFileOk) break;
+      *error = common::WriteInPlace(node.flow_file, mark, "~");
+      if (!error->ok()) break;
     }
   }
-  if (*code == common::kFileOk && !change.appended.empty()) {
-    *code = AppendWhole(node.flow_file, change.appended);
+  if (error->ok() && !change.appended.empty()) {
+    *error = AppendWhole(node.flow_file, change.appended);
   }
-  if (*code != common::kFileOk) {
-    *failed_file = node.flow_file;
-  } else if (!path.empty()) {
-    RemoveOtherPackets(own_directory, path);
-  }
+  if (error->ok() && !path.empty()) RemoveOtherPackets(own_directory, path);
   ReleaseBusyFlag(node.busy_flag);
-  return *code == common::kFileOk ? Attached::kDone : Attached::kFailed;
+  return error->ok() ? Attached::kDone : Attached::kFailed;
 }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_error.h"
 #include "door/league/ftn_address.h"
 
 struct NodeOutbound {
@@ -47,10 +48,10 @@ enum class Attached { kDone, kBusy, kFailed };
 // Attaches `path` and the `relayed` files to the node under its busy flag,
 // replacing the packets of ours still waiting in `own_directory`, whose files
 // are removed. kBusy when another program holds the flag; kFailed with the
-// file code in *code.
+// error in *error.
 Attached AttachToNode(const NodeOutbound& node, const std::string& own_directory,
-                      const std::string& path, const std::vector<std::string>& relayed, int* code,
-                      std::string* failed_file);
+                      const std::string& path, const std::vector<std::string>& relayed,
+                      common::FileError* error);
 
 // From here on a busy flag of ours is removed when SIGTERM, SIGINT, SIGHUP
 // or SIGQUIT ends the program.

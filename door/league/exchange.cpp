@@ -1,13 +1,11 @@
 #include "door/league/exchange.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -49,13 +47,15 @@ class Report {
     Warn(text);
     if (code_ == 0) code_ = code;
   }
-  void FileError(int code, const std::string& file, const std::string& what) {
-    Fail(code, what + ": file error " + std::to_string(code) + " (" + common::FileCodeText(code) +
-                   ") on " + file);
+  void FailOn(const common::FileError& error, const std::string& what) {
+    Fail(error.code, what + ": " + common::FileErrorText(error));
   }
   // A call that failed on `path` with `error`, in the system's words.
   void SystemError(int error, const std::string& path, const std::string& what) {
-    Fail(common::CodeForErrno(error, true), what + ": " + path + ": " + std::strerror(error));
+    FailInSystemWords(common::SystemFileError(error, path), what);
+  }
+  void FailInSystemWords(const common::FileError& error, const std::string& what) {
+    Fail(error.code, what + ": " + error.path + ": " + error.detail);
   }
   int code() const { return code_; }
 
@@ -66,10 +66,10 @@ class Report {
 
 bool ReadLeagueConfig(LeagueConfig* config, std::string* problem) {
   std::string bytes;
-  const int code = common::ReadWholeFile(kLeagueConfigFileName, &bytes, kLeagueConfigLimit + 1);
-  if (code != common::kFileOk) {
-    *problem = std::string(kLeagueConfigFileName) + ": file error " + std::to_string(code) + " (" +
-               common::FileCodeText(code) + ")";
+  const common::FileError read =
+      common::ReadWholeFile(kLeagueConfigFileName, &bytes, kLeagueConfigLimit + 1);
+  if (!read.ok()) {
+    *problem = common::FileFirstErrorText(read);
     return false;
   }
   if (bytes.size() > kLeagueConfigLimit) {
@@ -112,9 +112,9 @@ bool CheckArrival(const LeagueConfig& config, int64_t now, Arrival* arrival, std
     return false;
   }
   std::string& bytes = arrival->kept.bytes;
-  const int code = common::ReadWholeFile(arrival->path, &bytes, kPacketLimit + 1);
-  if (code != common::kFileOk) {
-    *reason = "file error " + std::to_string(code) + " (" + common::FileCodeText(code) + ")";
+  const common::FileError read = common::ReadWholeFile(arrival->path, &bytes, kPacketLimit + 1);
+  if (!read.ok()) {
+    *reason = common::FileErrorText({read.code, ""});
     return false;
   }
   if (bytes.size() > kPacketLimit) {
@@ -154,73 +154,9 @@ bool CheckArrival(const LeagueConfig& config, int64_t now, Arrival* arrival, std
   return true;
 }
 
-// Whether the two files hold the same bytes.
-bool SameBytes(const std::string& a, const std::string& b) {
-  struct stat first {
-  }, second{};
-  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0 ||
-      first.st_size != second.st_size) {
-    return false;
-  }
-  const int one = open(a.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  const int other = open(b.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  bool same = one >= 0 && other >= 0;
-  static char chunks[2][65536];
-  while (same) {
-    const ssize_t got = read(one, chunks[0], sizeof chunks[0]);
-    if (got <= 0) {
-      same = got == 0;
-      break;
-    }
-    ssize_t matched = 0;
-    while (same && matched < got) {
-      const ssize_t part = read(other, chunks[1] + matched, static_cast<size_t>(got - matched));
-      same = part > 0;
-      if (same) matched += part;
-    }
-    same = same && memcmp(chunks[0], chunks[1], static_cast<size_t>(got)) == 0;
-  }
-  if (one >= 0) close(one);
-  if (other >= 0) close(other);
-  return same;
-}
-
-// A copy of a file of any size, made new: 0 when it was made whole, otherwise
-// the errno of the failure (and then nothing of it is left).
-int CopyNewFile(const std::string& from, const std::string& to) {
-  const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return errno;
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  int error = out >= 0 ? 0 : errno;
-  char chunk[65536];
-  while (error == 0) {
-    const ssize_t got = read(in, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      if (got < 0) error = errno;
-      break;
-    }
-    for (ssize_t done = 0; error == 0 && done < got;) {
-      const ssize_t written = write(out, chunk + done, static_cast<size_t>(got - done));
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        error = written < 0 ? errno : ENOSPC;
-      } else {
-        done += written;
-      }
-    }
-  }
-  if (error == 0 && fsync(out) != 0) error = errno;
-  if (out >= 0) close(out);
-  close(in);
-  if (error != 0 && out >= 0) unlink(to.c_str());
-  return error;
-}
-
 struct Moved {
-  std::string name;  // its name in ZVLEAGUE.BAD/; empty when it was not moved
-  int error = 0;     // else why, on `failed`
-  std::string failed;
+  std::string name;         // its name in ZVLEAGUE.BAD/; empty when it was not moved
+  common::FileError error;  // else why, in the system's words
   std::string what;
 };
 
@@ -230,15 +166,15 @@ struct Moved {
 // longer holds it.
 Moved MoveToBad(const Refusal& refusal) {
   Moved moved;
-  auto failed = [&](int error, const std::string& path, const std::string& what) {
+  auto failed = [&](const common::FileError& error, const std::string& what) {
     moved.name.clear();
     moved.error = error;
-    moved.failed = path;
     moved.what = what;
     return moved;
   };
+  const std::string into = "it cannot be moved into " + std::string(kBadDirectory);
   if (mkdir(kBadDirectory, 0777) != 0 && errno != EEXIST) {
-    return failed(errno, kBadDirectory, "it cannot be moved into " + std::string(kBadDirectory));
+    return failed(common::SystemFileError(errno, kBadDirectory), into);
   }
   for (int count = 0; count < 1000; ++count) {
     const std::string name =
@@ -246,31 +182,23 @@ Moved MoveToBad(const Refusal& refusal) {
     const std::string target = std::string(kBadDirectory) + "/" + name;
     moved.name = name;
     if (access(target.c_str(), F_OK) == 0) {
-      if (!SameBytes(refusal.path, target)) continue;
+      if (!common::SameBytes(refusal.path, target)) continue;
       if (unlink(refusal.path.c_str()) != 0 && errno != ENOENT) {
-        return failed(errno, refusal.path,
+        return failed(common::SystemFileError(errno, refusal.path),
                       "it is in " + target + " already, but cannot be removed");
       }
       return moved;
     }
-    if (rename(refusal.path.c_str(), target.c_str()) == 0) return moved;
-    if (errno != EXDEV) {
-      return failed(errno, refusal.path, "it cannot be moved into " + std::string(kBadDirectory));
+    bool copied = false;
+    const common::FileError error = common::MoveFile(refusal.path, target, &copied);
+    if (error.ok()) return moved;
+    if (!copied) return failed(error, into);
+    if (error.path == target) {
+      return failed(error, "it cannot be copied into " + std::string(kBadDirectory));
     }
-    // On another file system: a copy, then the inbound's file removed; the
-    // copy stands only once the removal has.
-    const int error = CopyNewFile(refusal.path, target);
-    if (error != 0) {
-      return failed(error, target, "it cannot be copied into " + std::string(kBadDirectory));
-    }
-    if (unlink(refusal.path.c_str()) != 0 && errno != ENOENT) {
-      const int removal = errno;
-      unlink(target.c_str());
-      return failed(removal, refusal.path, "it cannot be removed from the Inbound");
-    }
-    return moved;
+    return failed(error, "it cannot be removed from the Inbound");
   }
-  return failed(EEXIST, kBadDirectory, "it cannot be moved into " + std::string(kBadDirectory));
+  return failed(common::SystemFileError(EEXIST, kBadDirectory), into);
 }
 
 // The link that sent a file on: the one Link whose mark begins its name.
@@ -338,9 +266,9 @@ std::vector<Applied> ImportInbound(const LeagueConfig& config, LeagueData* data,
   }
   std::vector<Applied> done;
   if (!applied.empty()) {
-    const int code = WriteLeagueData(*data);
-    if (code != common::kFileOk) {
-      report.FileError(code, kLeagueDataFileName, "nothing applied");
+    const common::FileError written = WriteLeagueData(*data);
+    if (!written.ok()) {
+      report.FailOn(written, "nothing applied");
       *data = before;  // they wait in the inbound for the next run
       applied.clear();
     }
@@ -363,10 +291,10 @@ std::vector<Applied> ImportInbound(const LeagueConfig& config, LeagueData* data,
   for (const Refusal& refusal : refusals) {
     const Moved moved = MoveToBad(refusal);
     const std::string line = "refused " + refusal.name + ": " + refusal.reason + "; ";
-    if (moved.error == 0) {
+    if (moved.error.ok()) {
       report.Warn(line + "moved to " + kBadDirectory + "/" + moved.name);
     } else {
-      report.SystemError(moved.error, moved.failed, line + moved.what);
+      report.FailInSystemWords(moved.error, line + moved.what);
     }
   }
   return done;
@@ -430,16 +358,16 @@ void QueueRelays(const LeagueConfig& config, const std::vector<Applied>& applied
         }
         queue.relay_directory_made = true;
       }
-      int code = common::kFileOk;
+      common::FileError made;
       bool created = false;
-      for (uint32_t variant = 0; !created && code == common::kFileOk && variant < 36; ++variant) {
+      for (uint32_t variant = 0; !created && made.ok() && variant < 36; ++variant) {
         std::string name = PacketFileName(config.address, signer, packet.kept.packet.sequence);
         if (variant > 0) name[7] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[variant];
-        code = common::CreateNewFile(directory + name, packet.kept.bytes, &created);
+        made = common::CreateNewFile(directory + name, packet.kept.bytes, &created);
       }
-      if (code != common::kFileOk || !created) {
-        report.FileError(code == common::kFileOk ? common::kDiskWriteError : code, directory,
-                         "not relayed to " + Describe(config, queue.link));
+      if (!made.ok() || !created) {
+        report.FailOn({made.ok() ? common::kDiskWriteError : made.code, directory},
+                      "not relayed to " + Describe(config, queue.link));
         continue;
       }
       ++reached;
@@ -493,9 +421,9 @@ bool MakeOwnPacket(const LeagueConfig& config, const LeagueKey& key, LeagueData*
   data->last_sent = {packet, bytes};
   data->sent_to.clear();
   // Kept before it goes out: no sequence is ever sent twice.
-  const int code = WriteLeagueData(*data);
-  if (code != common::kFileOk) {
-    report.FileError(code, kLeagueDataFileName, "no packet sent");
+  const common::FileError written = WriteLeagueData(*data);
+  if (!written.ok()) {
+    report.FailOn(written, "no packet sent");
     return false;
   }
   return true;
@@ -526,18 +454,16 @@ void AttachToLinks(const LeagueConfig& config, LeagueData* data, bool own_sent,
         continue;
       }
       common::RemoveStaleTemporaryFiles(queue.directory);
-      const int code = common::ReplaceFile(path, sent.bytes);
-      if (code != common::kFileOk) {
-        report.FileError(
-            code, path,
-            "sequence " + std::to_string(sent.packet.sequence) + " " + about + " not sent");
+      const common::FileError written = common::ReplaceFile(path, sent.bytes);
+      if (!written.ok()) {
+        report.FailOn(written, "sequence " + std::to_string(sent.packet.sequence) + " " + about +
+                                   " not sent");
         continue;
       }
     }
     const NodeOutbound node = OutboundOf(config.outbound, config.address.zone, queue.link);
-    int code = common::kFileOk;
-    std::string failed_file;
-    switch (AttachToNode(node, queue.directory, path, queue.relayed, &code, &failed_file)) {
+    common::FileError attached;
+    switch (AttachToNode(node, queue.directory, path, queue.relayed, &attached)) {
       case Attached::kDone:
         if (queue.own) {
           data->sent_to.push_back(queue.link);
@@ -550,13 +476,13 @@ void AttachToLinks(const LeagueConfig& config, LeagueData* data, bool own_sent,
         report.Note("what goes " + about + " waits for the next run: " + node.busy_flag + " is up");
         break;
       case Attached::kFailed:
-        report.FileError(code, failed_file, "what goes " + about + " not sent");
+        report.FailOn(attached, "what goes " + about + " not sent");
         break;
     }
   }
   if (reached) {
-    const int code = WriteLeagueData(*data);
-    if (code != common::kFileOk) report.FileError(code, kLeagueDataFileName, "not kept");
+    const common::FileError written = WriteLeagueData(*data);
+    if (!written.ok()) report.FailOn(written, "not kept");
   }
 }
 
@@ -626,23 +552,20 @@ std::vector<FtnAddress> StandingBefore(const LeagueConfig& config, const LeagueD
 
 void RewriteStandings(const LeagueConfig& config, const LeagueData& data, const std::string& board,
                       const std::vector<RankedDog>& own_best, Report& report) {
-  int code = common::kFileOk;
-  std::string file;
-  if (!WriteStandingsFiles(config, data, board, own_best, Now(), &code, &file)) {
-    report.FileError(code, file, "standings not written");
+  common::FileError written;
+  if (!WriteStandingsFiles(config, data, board, own_best, Now(), &written)) {
+    report.FailOn(written, "standings not written");
   }
 }
 
 bool ReadBoardName(std::string* name, std::string* problem) {
   std::string bytes;
-  int code = common::ReadWholeFile(common::kConfigFileName, &bytes, common::kTextFileLimit);
+  common::FileError error =
+      common::ReadWholeFile(common::kConfigFileName, &bytes, common::kTextFileLimit);
   common::DoorSettings settings;
-  int bad_line = 0;
-  if (code == common::kFileOk) code = common::ParseDoorSettings(bytes, &settings, &bad_line);
-  if (code != common::kFileOk) {
-    *problem = std::string(common::kConfigFileName) +
-               (bad_line > 0 ? " line " + std::to_string(bad_line) : std::string()) +
-               ": file error " + std::to_string(code) + " (" + common::FileCodeText(code) + ")";
+  if (error.ok()) error = common::ParseDoorSettings(bytes, &settings);
+  if (!error.ok()) {
+    *problem = common::FileFirstErrorText(error);
     return false;
   }
   *name = settings.bbs_name;
@@ -652,18 +575,15 @@ bool ReadBoardName(std::string* name, std::string* problem) {
 // This board's key, and its Member line (when the roster holds one) naming
 // the same public key.
 bool ReadOwnKey(const LeagueConfig& config, LeagueKey* key, std::string* problem) {
-  const int code = ReadLeagueKey(key, problem);
-  if (code == common::kFileNotFound) {
+  const common::FileError read = ReadLeagueKey(key);
+  if (read.code == common::kFileNotFound) {
     *problem = std::string(kLeagueKeyFileName) +
                " not found: make this board's key with zarvo --league-key and give the public "
                "key it prints to the league's roster";
     return false;
   }
-  if (code != common::kFileOk) {
-    if (problem->empty()) {
-      *problem = std::string(kLeagueKeyFileName) + ": file error " + std::to_string(code) + " (" +
-                 common::FileCodeText(code) + ")";
-    }
+  if (!read.ok()) {
+    *problem = read.detail.empty() ? common::FileFirstErrorText(read) : read.detail;
     return false;
   }
   const LeagueMember* own = FindMember(config, config.address);
@@ -679,11 +599,11 @@ bool ReadOwnKey(const LeagueConfig& config, LeagueKey* key, std::string* problem
 // ZVLEAGUE.DAT, or a fresh start when it is damaged: the damaged one is
 // kept as ZVLEAGUE.OLD. False when it cannot be read at all.
 bool ReadOrRestartLeagueData(const LeagueConfig& config, LeagueData* data, Report& report) {
-  std::string problem;
-  const int code = ReadLeagueData(config.members.size(), data, &problem);
-  if (code == common::kFileOk) return true;
+  const common::FileError read = ReadLeagueData(config.members.size(), data);
+  if (read.ok()) return true;
+  const std::string& problem = read.detail;
   if (problem.empty()) {
-    report.FileError(code, kLeagueDataFileName, "nothing done");
+    report.FailOn(read, "nothing done");
     return false;
   }
   if (rename(kLeagueDataFileName, kOldDataFileName) != 0) {
@@ -720,9 +640,9 @@ int RunLeagueExchange() {
   }
   common::RemoveStaleTemporaryFiles("");
   int lock = -1;
-  const int code = TakeLeagueLock(true, &lock);
-  if (code != common::kFileOk) {
-    report.FileError(code, kLeagueLockFileName, "nothing done");
+  const common::FileError locked = TakeLeagueLock(true, &lock);
+  if (!locked.ok()) {
+    report.FailOn(locked, "nothing done");
     return report.code();
   }
   LeagueData data;
@@ -742,15 +662,13 @@ int RunLeagueKey() {
   SetLogNode("-");
   LeagueKey key;
   bool made = false;
-  std::string problem;
-  const int code = ReadOrMakeLeagueKey(&key, &made, &problem);
-  if (code != common::kFileOk) {
-    if (problem.empty()) {
-      std::fprintf(stderr, "zarvo --league-key: file error %d (%s) on %s\n", code,
-                   common::FileCodeText(code), kLeagueKeyFileName);
-      return code;
+  const common::FileError read = ReadOrMakeLeagueKey(&key, &made);
+  if (!read.ok()) {
+    if (read.detail.empty()) {
+      std::fprintf(stderr, "zarvo --league-key: %s\n", common::FileErrorText(read).c_str());
+      return read.code;
     }
-    std::fprintf(stderr, "zarvo --league-key: %s\n", problem.c_str());
+    std::fprintf(stderr, "zarvo --league-key: %s\n", read.detail.c_str());
     return common::kExitLeagueSetup;
   }
   if (made) LogEvent("league: " + std::string(kLeagueKeyFileName) + " made");
@@ -775,13 +693,13 @@ void StartLeagueForVisit(const std::string& board_name) {
   }
   // Another node or a --league run at it takes what is there.
   int lock = -1;
-  if (TakeLeagueLock(false, &lock) != common::kFileOk) return;
+  if (!TakeLeagueLock(false, &lock).ok()) return;
   Report report(false);
   LeagueData data;
-  const int code = ReadLeagueData(config.members.size(), &data, &problem);
-  if (code != common::kFileOk) {
-    report.FileError(code, kLeagueDataFileName,
-                     "nothing imported" + (problem.empty() ? std::string() : " (" + problem + ")"));
+  const common::FileError read = ReadLeagueData(config.members.size(), &data);
+  if (!read.ok()) {
+    report.FailOn({read.code, read.path},
+                  "nothing imported" + (read.detail.empty() ? "" : " (" + read.detail + ")"));
   } else {
     const std::vector<RankedDog> own_best = OwnBestDogs();
     const std::vector<FtnAddress> standing_before = StandingBefore(config, data, own_best);

@@ -1,17 +1,16 @@
 #include "door/league/ftn_address.h"
 
+#include "common/decimal.h"
+
 namespace {
 
 // Decimal digits up to the next character that is not one, at most `largest`.
 bool TakeNumber(std::string_view& text, uint32_t largest, uint16_t* value) {
-  uint32_t number = 0;
+  uint64_t number = 0;
   size_t digits = 0;
-  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-    number = number * 10 + static_cast<uint32_t>(text[digits] - '0');
-    if (number > largest) return false;
-    ++digits;
+  if (!common::LeadingDecimal(text, largest, common::Beyond::kRefused, &number, &digits)) {
+    return false;
   }
-  if (digits == 0) return false;
   text.remove_prefix(digits);
   *value = static_cast<uint16_t>(number);
   return true;

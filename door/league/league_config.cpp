@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/decimal.h"
 #include "common/file_io.h"
 
 namespace {
@@ -119,17 +120,13 @@ struct Reader {
   }
 
   bool Days(int line, std::string_view key, std::string_view value, int largest, int* days) {
-    int number = 0;
-    bool good = !value.empty() && value.size() <= 4;
-    for (const char digit : value) {
-      good = good && digit >= '0' && digit <= '9';
-      if (good) number = number * 10 + (digit - '0');
-    }
-    if (!good || number < 1 || number > largest) {
+    uint64_t number = 0;
+    const bool good = value.size() <= 4 && common::WholeDecimal(value, 9999, &number);
+    if (!good || number < 1 || number > static_cast<uint64_t>(largest)) {
       return Fail(line, std::string(key) + " " + std::string(value) + " is not 1 to " +
                             std::to_string(largest) + " days");
     }
-    *days = number;
+    *days = static_cast<int>(number);
     return true;
   }
 

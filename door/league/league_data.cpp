@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/decimal.h"
 #include "common/file_io.h"
 
 namespace {
@@ -46,11 +47,8 @@ bool DecodeLeagueData(std::string_view bytes, LeagueData* data, std::string* pro
       if (tab == std::string_view::npos) break;
       line.remove_prefix(tab + 1);
     }
-    bool good = end != std::string_view::npos && !fields[0].empty() && fields[0].size() < 20;
-    for (const char digit : fields[0]) {
-      good = good && digit >= '0' && digit <= '9';
-      if (good) sent_sequence = sent_sequence * 10 + static_cast<uint64_t>(digit - '0');
-    }
+    bool good = end != std::string_view::npos && fields[0].size() < 20 &&
+                common::WholeDecimal(fields[0], UINT64_MAX, &sent_sequence);
     for (size_t index = 1; good && index < fields.size(); ++index) {
       FtnAddress member;
       good = ParseFtnAddress(fields[index], &member);
@@ -92,22 +90,23 @@ bool DecodeLeagueData(std::string_view bytes, LeagueData* data, std::string* pro
   return true;
 }
 
-int ReadLeagueData(size_t members, LeagueData* data, std::string* problem) {
+common::FileError ReadLeagueData(size_t members, LeagueData* data) {
   *data = LeagueData();
   std::string bytes;
   const size_t limit = std::max(kLeastDataLimit, (members + 2) * (kPacketLimit + 256));
-  const int code = common::ReadWholeFile(kLeagueDataFileName, &bytes, limit + 1);
-  if (code == common::kFileOk && bytes.size() > limit) {
-    *problem = "larger than a league of " + std::to_string(members) + " members keeps";
-    return common::kDiskReadError;
+  common::FileError error = common::ReadWholeFile(kLeagueDataFileName, &bytes, limit + 1);
+  if (error.ok() && bytes.size() > limit) {
+    error.code = common::kDiskReadError;
+    error.detail = "larger than a league of " + std::to_string(members) + " members keeps";
+    return error;
   }
-  if (code == common::kFileNotFound) return common::kFileOk;
-  if (code != common::kFileOk) return code;
-  if (!DecodeLeagueData(bytes, data, problem)) return common::kDiskReadError;
-  return common::kFileOk;
+  if (error.code == common::kFileNotFound) return {};
+  if (!error.ok()) return error;
+  if (!DecodeLeagueData(bytes, data, &error.detail)) error.code = common::kDiskReadError;
+  return error;
 }
 
-int WriteLeagueData(const LeagueData& data) {
+common::FileError WriteLeagueData(const LeagueData& data) {
   return common::ReplaceFile(kLeagueDataFileName, EncodeLeagueData(data));
 }
 
@@ -118,9 +117,9 @@ const KeptPacket* AppliedFrom(const LeagueData& data, const FtnAddress& sender) 
   return nullptr;
 }
 
-int TakeLeagueLock(bool wait, int* fd) {
+common::FileError TakeLeagueLock(bool wait, int* fd) {
   *fd = open(kLeagueLockFileName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (*fd < 0) return common::CodeForErrno(errno, true);
+  if (*fd < 0) return {common::CodeForErrno(errno, true), kLeagueLockFileName};
   int locked = 0;
   do {
     locked = flock(*fd, LOCK_EX | (wait ? 0 : LOCK_NB));
@@ -129,9 +128,10 @@ int TakeLeagueLock(bool wait, int* fd) {
     const int error = errno;
     close(*fd);
     *fd = -1;
-    return error == EWOULDBLOCK ? common::kLockViolation : common::CodeForErrno(error, true);
+    return {error == EWOULDBLOCK ? common::kLockViolation : common::CodeForErrno(error, true),
+            kLeagueLockFileName};
   }
-  return common::kFileOk;
+  return {};
 }
 
 void ReleaseLeagueLock(int fd) {

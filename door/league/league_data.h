@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_error.h"
+
 #include "door/league/ftn_address.h"
 #include "door/league/score_packet.h"
 
@@ -33,11 +35,11 @@ struct LeagueData {
 };
 
 // A missing file is a league that has neither sent nor applied anything.
-// Otherwise a file code, and kDiskReadError with the reason in *problem for
-// a file that is not what this program writes. It is read up to what a
-// league of `members` can hold.
-int ReadLeagueData(size_t members, LeagueData* data, std::string* problem);
-int WriteLeagueData(const LeagueData& data);
+// Otherwise the error of reading it, and kDiskReadError with the reason as
+// its detail for a file that is not what this program writes. It is read up
+// to what a league of `members` can hold.
+common::FileError ReadLeagueData(size_t members, LeagueData* data);
+common::FileError WriteLeagueData(const LeagueData& data);
 std::string EncodeLeagueData(const LeagueData& data);
 bool DecodeLeagueData(std::string_view bytes, LeagueData* data, std::string* problem);
 // The packet last applied from that board; nullptr when none was.
@@ -45,5 +47,5 @@ const KeptPacket* AppliedFrom(const LeagueData& data, const FtnAddress& sender);
 
 // Holds ZVLEAGUE.LCK until ReleaseLeagueLock. With `wait`, until the other
 // holder lets go; without, kLockViolation when another program holds it.
-int TakeLeagueLock(bool wait, int* fd);
+common::FileError TakeLeagueLock(bool wait, int* fd);
 void ReleaseLeagueLock(int fd);

@@ -92,29 +92,26 @@ bool SignatureHolds(const PublicKey& key, std::string_view bytes, const Signatur
                               bytes.size(), key.data()) == 0;
 }
 
-int ReadLeagueKey(LeagueKey* key, std::string* problem) {
+common::FileError ReadLeagueKey(LeagueKey* key) {
   std::string bytes;
-  const int code = common::ReadWholeFile(kLeagueKeyFileName, &bytes, kKeyFileLimit);
-  if (code != common::kFileOk) return code;
-  if (!DecodeKeyFile(bytes, key, problem)) return common::kDiskReadError;
-  return common::kFileOk;
+  common::FileError error = common::ReadWholeFile(kLeagueKeyFileName, &bytes, kKeyFileLimit);
+  if (error.ok() && !DecodeKeyFile(bytes, key, &error.detail)) error.code = common::kDiskReadError;
+  return error;
 }
 
-int ReadOrMakeLeagueKey(LeagueKey* key, bool* made, std::string* problem) {
+common::FileError ReadOrMakeLeagueKey(LeagueKey* key, bool* made) {
   *made = false;
-  int code = ReadLeagueKey(key, problem);
-  if (code != common::kFileNotFound) return code;
+  common::FileError error = ReadLeagueKey(key);
+  if (error.code != common::kFileNotFound) return error;
   if (!SodiumReady()) {
-    *problem = "libsodium cannot be started";
-    return common::kDiskReadError;
+    return {common::kDiskReadError, kLeagueKeyFileName, 0, "libsodium cannot be started"};
   }
   randombytes_buf(key->seed.data(), key->seed.size());
   if (!KeyFromSeed(key)) {
-    *problem = "libsodium cannot make a key";
-    return common::kDiskReadError;
+    return {common::kDiskReadError, kLeagueKeyFileName, 0, "libsodium cannot make a key"};
   }
-  code = common::CreatePrivateFile(kLeagueKeyFileName, EncodeKeyFile(*key), made);
-  if (code != common::kFileOk || *made) return code;
+  error = common::CreatePrivateFile(kLeagueKeyFileName, EncodeKeyFile(*key), made);
+  if (!error.ok() || *made) return error;
   // Another run made one at the same moment: that one stands.
-  return ReadLeagueKey(key, problem);
+  return ReadLeagueKey(key);
 }

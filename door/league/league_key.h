@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_error.h"
+
 inline constexpr char kLeagueKeyFileName[] = "ZVLEAGUE.KEY";
 
 using PublicKey = std::array<uint8_t, 32>;
@@ -36,8 +38,8 @@ bool KeyFromSeed(LeagueKey* key);
 Signature SignBytes(const LeagueKey& key, std::string_view bytes);
 bool SignatureHolds(const PublicKey& key, std::string_view bytes, const Signature& signature);
 
-// ZVLEAGUE.KEY read, or made when there is none (*made then says so). A file
-// code; common::kDiskReadError with the reason in *problem for a file that
-// is not a whole key.
-int ReadLeagueKey(LeagueKey* key, std::string* problem);
-int ReadOrMakeLeagueKey(LeagueKey* key, bool* made, std::string* problem);
+// ZVLEAGUE.KEY read, or made when there is none (*made then says so);
+// common::kDiskReadError with the reason as the error's detail for a file
+// that is not a whole key.
+common::FileError ReadLeagueKey(LeagueKey* key);
+common::FileError ReadOrMakeLeagueKey(LeagueKey* key, bool* made);

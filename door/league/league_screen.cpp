@@ -26,11 +26,10 @@ void ShowLeagueStandings() {
   const LeagueConfig* config = VisitLeague();
   if (config == nullptr) return;
   LeagueData data;
-  std::string problem;
-  const int code = ReadLeagueData(config->members.size(), &data, &problem);
-  if (code != 0) {
+  const common::FileError read = ReadLeagueData(config->members.size(), &data);
+  if (!read.ok()) {
     LogEvent("league: the other boards' dogs left out: " + std::string(kLeagueDataFileName) +
-             (problem.empty() ? " file error " + std::to_string(code) : ": " + problem));
+             (read.detail.empty() ? " " + common::FileErrorName(read.code) : ": " + read.detail));
     data = LeagueData();
   }
   const std::vector<BulletinLine> lines =

@@ -79,7 +79,7 @@ std::string ShortNumber(int64_t number, size_t width) {
 
 std::vector<RankedDog> OwnBestDogs() {
   std::vector<RankedDog> best;
-  if (BestDogs(kPlayerFileName, kLeagueListed, &best) != common::kFileOk) best.clear();
+  if (!BestDogs(kPlayerFileName, kLeagueListed, &best).ok()) best.clear();
   return best;
 }
 
@@ -170,18 +170,15 @@ std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const Leag
 
 bool WriteStandingsFiles(const LeagueConfig& config, const LeagueData& data,
                          const std::string& board_name, const std::vector<RankedDog>& own_best,
-                         int64_t now, int* code, std::string* file) {
+                         int64_t now, common::FileError* error) {
   auto lines = [&](char rule) {
     return LeagueStandings(config, data, board_name, own_best, now, rule);
   };
   for (const auto& [name, bytes] :
        {std::pair{kAnsiStandings, RenderBulletin(lines(glyph::kHorizontal), true)},
         std::pair{kPlainStandings, RenderBulletin(lines('-'), false)}}) {
-    *code = common::ReplaceFile(name, bytes);
-    if (*code != common::kFileOk) {
-      *file = name;
-      return false;
-    }
+    *error = common::ReplaceFile(name, bytes);
+    if (!error->ok()) return false;
   }
   return true;
 }

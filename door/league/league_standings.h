@@ -39,8 +39,8 @@ std::vector<BulletinLine> LeagueStandings(const LeagueConfig& config, const Leag
 // when one of `own_best` is.
 std::vector<FtnAddress> BoardsInStandings(const LeagueConfig& config, const LeagueData& data,
                                           const std::vector<RankedDog>& own_best, int64_t now);
-// Both files, each replaced whole; false with the file code and name when
-// one could not be written.
+// Both files, each replaced whole; false with the error when one could not
+// be written.
 bool WriteStandingsFiles(const LeagueConfig& config, const LeagueData& data,
                          const std::string& board_name, const std::vector<RankedDog>& own_best,
-                         int64_t now, int* code, std::string* file);
+                         int64_t now, common::FileError* error);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/decimal.h"
 #include "door/league/league_config.h"
 #include "door/league/league_key.h"
 #include "door/track/bulletin_drawing.h"
@@ -50,16 +51,10 @@ std::vector<std::string_view> Fields(std::string_view line) {
   }
 }
 
+// At most 19 digits, none a leading 0.
 bool Number(std::string_view text, uint64_t largest, uint64_t* value) {
-  if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return false;
-  uint64_t number = 0;
-  for (const char digit : text) {
-    if (digit < '0' || digit > '9') return false;
-    number = number * 10 + static_cast<uint64_t>(digit - '0');
-  }
-  if (number > largest) return false;
-  *value = number;
-  return true;
+  if (text.size() > 19 || (text.size() > 1 && text[0] == '0')) return false;
+  return common::WholeDecimal(text, largest, value);
 }
 
 bool Hex32(std::string_view text, uint32_t* value) {
@@ -87,10 +82,7 @@ bool UtcTime(std::string_view text, int64_t* seconds) {
   }
   auto part = [&](size_t at, size_t width, int* value) {
     uint64_t number = 0;
-    for (size_t index = at; index < at + width; ++index) {
-      if (text[index] < '0' || text[index] > '9') return false;
-      number = number * 10 + static_cast<uint64_t>(text[index] - '0');
-    }
+    if (!common::WholeDecimal(text.substr(at, width), UINT64_MAX, &number)) return false;
     *value = static_cast<int>(number);
     return true;
   };

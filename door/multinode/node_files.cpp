@@ -6,7 +6,6 @@
 #include "door/files/program_exit.h"
 #include "door/log/visit_log.h"
 #include "door/multinode/node_lock.h"
-#include "door/multinode/node_pages.h"
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
 
@@ -51,7 +50,7 @@ std::string VacantRecord() {
 // Set once the node's files are cleared at the end of the visit.
 bool nodes_left = false;
 
-// A stop of the program (a file error anywhere) leaves the node as the end
+// A stop of the program (on a failed file anywhere) leaves the node as the end
 // of the visit does; a record that cannot be written is told in the log,
 // the stop's own error stands.
 void LeaveNodesOnStop() {
@@ -59,10 +58,10 @@ void LeaveNodesOnStop() {
   nodes_left = true;
   ClearNodeFlags();
   if (PresenceSlotValid()) {
-    const int code = common::WriteRecordAt(kPresenceFile, visit.presence_slot, VacantRecord());
-    if (code != 0) {
-      LogEvent("presence record not vacated: file error " + std::to_string(code) + " (" +
-               common::FileCodeText(code) + ") on " + kPresenceFile);
+    const common::FileError written =
+        common::WriteRecordAt(kPresenceFile, visit.presence_slot, VacantRecord());
+    if (!written.ok()) {
+      LogEvent("presence record not vacated: " + common::FileErrorText(written));
     }
   }
   ReleaseNodeLock();
@@ -108,7 +107,7 @@ std::vector<OnlineRecord> ReadOnlineRecords() {
     return records;
   }
   std::string bytes;
-  CheckFile(common::ReadWholeFile(OnlineFilePath(), &bytes, kOnlineFileLimit), OnlineFilePath());
+  CheckFile(common::ReadWholeFile(OnlineFilePath(), &bytes, kOnlineFileLimit));
   std::vector<OnlineRecord> records;
   for (size_t at = 0; at + kOnlineRecordSize <= bytes.size(); at += kOnlineRecordSize) {
     records.push_back(DecodeOnlineRecord(std::string_view(bytes).substr(at)));
@@ -118,7 +117,7 @@ std::vector<OnlineRecord> ReadOnlineRecords() {
 
 std::vector<PresenceRecord> ReadPresenceRecords() {
   std::string bytes;
-  CheckFile(common::ReadWholeFile(kPresenceFile, &bytes, kPresenceFileLimit), kPresenceFile);
+  CheckFile(common::ReadWholeFile(kPresenceFile, &bytes, kPresenceFileLimit));
   std::vector<PresenceRecord> records;
   for (size_t at = 0; at + kPresenceRecordSize <= bytes.size(); at += kPresenceRecordSize) {
     PresenceRecord record = DecodePresenceRecord(std::string_view(bytes).substr(at));
@@ -150,6 +149,10 @@ bool StartFlagSet() {
   return FlagExists(kStartFlag) && NodeInUse(1);
 }
 
+namespace {
+
+// The flags and the presence record of a node whose door has gone; what was
+// there, named for the log ("2INROOM.ZVM, its presence record").
 std::string ClearGoneNode(int node) {
   std::string cleared;
   const auto tell = [&](const std::string& what) {
@@ -161,18 +164,22 @@ std::string ClearGoneNode(int node) {
     tell(flag);
   }
   std::string bytes;
-  CheckFile(common::ReadWholeFile(kPresenceFile, &bytes, kPresenceFileLimit), kPresenceFile);
+  CheckFile(common::ReadWholeFile(kPresenceFile, &bytes, kPresenceFileLimit));
   const size_t slot = static_cast<size_t>(node - 1);
   if (node >= 1 && (slot + 1) * kPresenceRecordSize <= bytes.size() &&
       DecodePresenceRecord(std::string_view(bytes).substr(slot * kPresenceRecordSize)).line != 0) {
-    CheckFile(common::WriteRecordAt(kPresenceFile, static_cast<long>(slot), VacantRecord()),
-              kPresenceFile);
+    CheckFile(common::WriteRecordAt(kPresenceFile, static_cast<long>(slot), VacantRecord()));
     tell("its presence record");
   }
   return cleared;
 }
 
-namespace {
+void ClearAndTellGoneNode(int node) {
+  const std::string cleared = ClearGoneNode(node);
+  if (!cleared.empty()) {
+    LogEvent("node " + std::to_string(node) + " has no door running: cleared " + cleared);
+  }
+}
 
 // The caller's line in USERON.BBS.
 uint8_t OnlineLine() {
@@ -181,10 +188,14 @@ uint8_t OnlineLine() {
     if (record.user_name == visit.caller_name) return record.line;
   }
   // A caller on no line of USERON.BBS: the file was read to its end.
-  StopOnFileError(common::kDiskReadError, OnlineFilePath());
+  StopOnFileError({common::kDiskReadError, OnlineFilePath()});
 }
 
 }  // namespace
+
+bool NodeInUse(int node) {
+  return DoorRunsOn(node, ClearAndTellGoneNode);
+}
 
 void FindNode() {
   // The hosts of today keep no USERON.BBS; their drop file names the node.
@@ -205,13 +216,12 @@ void RegisterOnNode() {
   std::string vacant;
   for (int node = 0; node < visit.node_count; ++node) vacant += VacantRecord();
   // Made in one step, so that it never lands over another node's registration.
-  CheckFile(common::CreateFileIfAbsent(kPresenceFile, vacant), kPresenceFile);
+  CheckFile(common::CreateFileIfAbsent(kPresenceFile, vacant));
   ClearStaleOwnFlags();
-  if (visit.other_node != 0) ListenForPages();
   if (!PresenceSlotValid()) return;
-  CheckFile(common::WriteRecordAt(kPresenceFile, visit.presence_slot,
-                                  EncodePresenceRecord({Cut(visit.caller_name, kNameWidth), line})),
-            kPresenceFile);
+  CheckFile(
+      common::WriteRecordAt(kPresenceFile, visit.presence_slot,
+                            EncodePresenceRecord({Cut(visit.caller_name, kNameWidth), line})));
 }
 
 void ClearNodeFlags() {
@@ -224,8 +234,7 @@ void ClearNodeFlags() {
 void VacatePresence() {
   nodes_left = true;
   if (PresenceSlotValid()) {
-    CheckFile(common::WriteRecordAt(kPresenceFile, visit.presence_slot, VacantRecord()),
-              kPresenceFile);
+    CheckFile(common::WriteRecordAt(kPresenceFile, visit.presence_slot, VacantRecord()));
   }
   ReleaseNodeLock();
 }

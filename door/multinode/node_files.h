@@ -56,9 +56,11 @@ std::string NodeFlag(const std::string& node_text, const char* tail);  // "1INRO
 // node's door running.
 bool NodeFlagSet(int node, const char* tail);
 bool StartFlagSet();
-// The flags and the presence record of a node whose door has gone; what was
-// there, named for the log ("2INROOM.ZVM, its presence record").
-std::string ClearGoneNode(int node);
+// True when a door runs on `node` (node_lock.h). Otherwise the door there
+// has gone without leaving: its presence record and flags are cleared, under
+// its lock so that no door starting there meanwhile loses its own, and the
+// log says so.
+bool NodeInUse(int node);
 
 // This caller's line from USERON.BBS (or, without one, from the drop file):
 // the node text, the other node and the presence slot.

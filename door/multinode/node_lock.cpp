@@ -10,9 +10,8 @@
 
 #include "common/file_io.h"
 #include "door/files/program_exit.h"
-#include "door/log/visit_log.h"
-#include "door/multinode/node_files.h"
 #include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace {
 
@@ -60,13 +59,13 @@ void HoldNodeLock(int node) {
   const int64_t give_up = platform::MonotonicMs() + kLookWaitMilliseconds;
   for (;;) {
     int fd = -1;
-    const int code = common::HoldLockFile(path, &fd);
-    if (code == common::kFileOk) {
+    const common::FileError held = common::HoldLockFile(path, &fd);
+    if (held.ok()) {
       own_fd = fd;
       own_path = path;
       return;
     }
-    if (code != common::kLockViolation) StopOnFileError(code, path);
+    if (held.code != common::kLockViolation) StopOnFileError(held);
     // The host gave two callers one node number: nothing of this visit is
     // written, and the other visit is left alone.
     if (HeldByARunningDoor(path) || platform::MonotonicMs() >= give_up) RefuseSecondDoor(node);
@@ -79,7 +78,7 @@ void ReleaseNodeLock() {
   own_fd = -1;
 }
 
-bool NodeInUse(int node) {
+bool DoorRunsOn(int node, void (*clear_gone)(int node)) {
   if (node == own_node) return true;
   const std::string path = LockPath(node);
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
@@ -87,17 +86,12 @@ bool NodeInUse(int node) {
   struct stat held {
   }, named{};
   // The lock taken here, on the file of that name (not one its last holder
-  // has just removed), is the node's own: nobody runs there. It is taken
-  // shared, so that a door starting there meanwhile waits, and knows a look
-  // from a door running on its node.
+  // has just removed), is the node's own: nobody runs there.
   const bool gone = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
                     flock(fd, LOCK_SH | LOCK_NB) == 0 && lstat(path.c_str(), &named) == 0 &&
                     SameFile(held, named);
   if (gone) {
-    const std::string cleared = ClearGoneNode(node);
-    if (!cleared.empty()) {
-      LogEvent("node " + std::to_string(node) + " has no door running: cleared " + cleared);
-    }
+    clear_gone(node);
     unlink(path.c_str());
   }
   close(fd);

@@ -14,7 +14,7 @@ void ReleaseNodeLock();
 
 // True when a door runs on `node`: this node, a node whose lock is held, and
 // any node where the file system cannot tell. Otherwise the door there has
-// gone without leaving: its presence record and flags are cleared, under its
-// lock so that no door starting there meanwhile loses its own, and the log
-// says so.
-bool NodeInUse(int node);
+// gone without leaving: `clear_gone` runs under its lock, taken shared, so
+// that no door starting there meanwhile loses its own and one that does
+// knows the look from a door running on its node; then the lock file goes.
+bool DoorRunsOn(int node, void (*clear_gone)(int node));

@@ -15,12 +15,12 @@
 #include "door/multinode/node_files.h"
 #include "door/screen/screen_areas.h"
 #include "door/screen/screen_layout.h"
-#include "door/state/names.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "players/names.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ std::string PageFile(const std::string& node_text) {
 // that arrives while he takes another is never lost: the newer page left for
 // him replaces an older one he has not yet seen.
 bool WritePage(const std::string& path, const std::string& text) {
-  return common::ReplaceFile(path, text) == common::kFileOk;
+  return common::ReplaceFile(path, text).ok();
 }
 
 bool TakePage(Page* page) {
@@ -66,9 +66,9 @@ bool TakePage(Page* page) {
   const std::string taken = std::string(common::kTemporaryPrefix) + "page-" + visit.node_text;
   if (rename(path.c_str(), taken.c_str()) != 0) return false;
   std::string bytes;
-  const int code = common::ReadWholeFile(taken, &bytes, kPageLimit);
+  const bool read = common::ReadWholeFile(taken, &bytes, kPageLimit).ok();
   unlink(taken.c_str());
-  if (code != common::kFileOk) return false;
+  if (!read) return false;
   const std::vector<std::string> lines = common::SplitLines(bytes);
   if (lines.size() < 2 || lines[0].empty() || lines[0].size() > kNodeDigits ||
       lines[0].find_first_not_of("0123456789") != std::string::npos) {

@@ -5,7 +5,7 @@
 #include "door/multinode/node_race_rules.h"
 #include "door/multinode/node_race_screen.h"
 #include "door/terminal/input.h"
-#include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace {
 

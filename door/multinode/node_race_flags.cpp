@@ -10,8 +10,8 @@
 #include "door/state/money_rules.h"
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
+#include "door/terminal/end_hooks.h"
 #include "door/terminal/input.h"
-#include "door/terminal/visit_ends.h"
 #include "door/track/limits.h"
 #include "door/track/random.h"
 #include "platform/clock.h"
@@ -53,7 +53,7 @@ void WriteRaceSteps() {
     WriteWord(bytes, kRaceStepsPerLane * 2 + step * 2,
               static_cast<uint16_t>(RandomBelow(kLongestStep + 1)));
   }
-  CheckFile(common::ReplaceFile(kRaceFile, bytes), kRaceFile);
+  CheckFile(common::ReplaceFile(kRaceFile, bytes));
 }
 
 }  // namespace
@@ -119,13 +119,13 @@ void EndRace() {
 
 void ReadRaceSteps(LaneSteps* lane1, LaneSteps* lane2) {
   std::string bytes;
-  CheckFile(common::ReadWholeFile(kRaceFile, &bytes, 4 * kRaceStepsPerLane), kRaceFile);
-  if (bytes.size() < 4 * kRaceStepsPerLane) StopOnFileError(common::kDiskReadError, kRaceFile);
+  CheckFile(common::ReadWholeFile(kRaceFile, &bytes, 4 * kRaceStepsPerLane));
+  if (bytes.size() < 4 * kRaceStepsPerLane) StopOnFileError({common::kDiskReadError, kRaceFile});
   for (size_t step = 0; step < kRaceStepsPerLane; ++step) {
     (*lane1)[step] = static_cast<int16_t>(ReadWord(bytes, step * 2));
     (*lane2)[step] = static_cast<int16_t>(ReadWord(bytes, kRaceStepsPerLane * 2 + step * 2));
     for (const int16_t value : {(*lane1)[step], (*lane2)[step]}) {
-      if (value < 0 || value > kLongestStep) StopOnFileError(common::kInvalidNumber, kRaceFile);
+      if (value < 0 || value > kLongestStep) StopOnFileError({common::kInvalidNumber, kRaceFile});
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
 #include "platform/clock.h"
+#include "platform/wait.h"
 
 void ShowWaitingForOtherNode(bool on_node_one) {
   SetColour(kYellow);

@@ -13,7 +13,7 @@
 #include "door/state/visit_state.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
-#include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace {
 
@@ -53,12 +53,12 @@ int Centred(const std::string& text) {
 void Invite(const std::string& node) {
   const PageLeft in_door = LeavePage(visit.other_node);
   if (in_door == PageLeft::kLeft) LogEvent("page for node " + node + " left in the door directory");
-  const int code = common::ReplaceFile(MessagePath(), InvitationText());
-  if (code != 0) {
-    LogEvent("page for node " + node + " not written for the BBS: file error " +
-             std::to_string(code) + " (" + common::FileCodeText(code) + ") on " + MessagePath());
+  const common::FileError written = common::ReplaceFile(MessagePath(), InvitationText());
+  if (!written.ok()) {
+    LogEvent("page for node " + node +
+             " not written for the BBS: " + common::FileErrorText(written));
   }
-  const bool bbs_has_it = code == 0;
+  const bool bbs_has_it = written.ok();
   switch (in_door) {
     case PageLeft::kLeft:
       if (!bbs_has_it) {
@@ -116,7 +116,7 @@ void PageOtherNode() {
   ShowWhosOnline();
   const std::vector<OnlineRecord> online = ReadOnlineRecords();
   const size_t slot = static_cast<size_t>(visit.other_node - 1);
-  if (slot >= online.size()) StopOnFileError(common::kDiskReadError, OnlineFilePath());
+  if (slot >= online.size()) StopOnFileError({common::kDiskReadError, OnlineFilePath()});
   const OnlineRecord& other = online[slot];
   const std::string node = std::to_string(visit.other_node);
   if (other.line == 0) {

@@ -15,12 +15,12 @@
 #include "door/state/elapsed.h"
 #include "door/state/money_rules.h"
 #include "door/state/visit_state.h"
+#include "door/terminal/end_hooks.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
-#include "door/terminal/visit_ends.h"
 #include "door/track/limits.h"
 #include "door/track/statistics.h"
-#include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace {
 

@@ -17,7 +17,6 @@ std::string PaddedTo(std::string text, size_t width) {
   return text;
 }
 
-// Line numbers as two digits.
 std::string TwoDigits(int line) {
   return (line < 10 ? "0" : "") + std::to_string(line);
 }

@@ -10,9 +10,6 @@
 #include "door/state/records.h"
 #include "platform/clock.h"
 
-// The dog name of a caller without a ZARVO.NAM record.
-inline constexpr std::string_view kNoDogYet = "X";
-
 // The standard dog, tail to head: ╓╥☺.
 inline constexpr std::array<uint8_t, 3> kStandardDog = {214, 210, 1};
 

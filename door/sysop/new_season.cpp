@@ -8,12 +8,12 @@
 #include "common/file_io.h"
 #include "common/zarvo_cfg.h"
 #include "door/files/player_files.h"
-#include "door/files/visit_locks.h"
 #include "door/log/visit_log.h"
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
 #include "door/track/score_bulletin.h"
 #include "platform/cp437.h"
+#include "players/visit_locks.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ int StartNewSeason() {
   size_t dogs = 0;
   int file_error_code = 0;
   std::string file_at_fault = kPlayerFileName;
-  const int code =
+  const common::FileError changed =
       common::ChangeRecords(kPlayerFileName, kPlayerRecordSize, [&](std::string* records) {
         // Under ZARVO.NAM's lock: a visit that starts from now on waits for
         // the new season before it reads its caller's record.
@@ -58,10 +58,10 @@ int StartNewSeason() {
         for (bool created = false; !created; ++season) {
           if (season > kLastSeason) return kNoSeasonNameLeft;
           kept = SeasonFileName(season);
-          const int made = common::CreateNewFile(kept, *records, &created);
-          if (made != common::kFileOk) {
+          const common::FileError made = common::CreateNewFile(kept, *records, &created);
+          if (!made.ok()) {
             file_at_fault = kept;
-            return made;
+            return made.code;
           }
         }
         dogs = records->size() / kPlayerRecordSize;
@@ -72,6 +72,7 @@ int StartNewSeason() {
         }
         return static_cast<int>(common::kFileOk);
       });
+  const int code = changed.code;
   if (code == kCallersInDoor) {
     const VisitPresence& first = in_door.front();
     const std::string who = first.caller_name.empty() ? std::string("a caller")
@@ -97,8 +98,7 @@ int StartNewSeason() {
   if (code != common::kFileOk) {
     // The season's copy, made before a failure to replace ZARVO.NAM, goes.
     if (file_at_fault == kPlayerFileName && !kept.empty()) common::RemoveFile(kept);
-    Say(stderr, file_at_fault + ": file error " + std::to_string(code) + " (" +
-                    common::FileCodeText(code) + "); nothing changed");
+    Say(stderr, common::FileFirstErrorText({code, file_at_fault}) + "; nothing changed");
     return code;
   }
   const size_t players = dogs > 0 ? dogs - 1 : 0;

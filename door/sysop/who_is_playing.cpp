@@ -8,9 +8,9 @@
 
 #include "common/file_io.h"
 #include "door/files/player_files.h"
-#include "door/files/visit_locks.h"
 #include "door/state/records.h"
 #include "platform/cp437.h"
+#include "players/visit_locks.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "door/state/elapsed.h"
 #include "door/state/money_rules.h"
 #include "door/state/visit_state.h"
-#include "door/terminal/fossil.h"
+#include "door/terminal/end_hooks.h"
 #include "door/terminal/output.h"
-#include "door/terminal/visit_ends.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/line.h"
 #include "platform/wait.h"
 
 namespace {
@@ -29,8 +29,8 @@ KeyWaitWatch key_wait_watch{};
 uint8_t TakeKey() {
   uint8_t key = 0;
   CheckCarrier();
-  if (!LocalOperation() && FossilDataTaken(visit.port_number)) {
-    key = FossilReceiveChar(visit.port_number);
+  if (!LocalOperation() && platform::LineInputTaken()) {
+    key = platform::LineReceive();
   }
   if (platform::ConsoleKeyPressed()) key = platform::ConsoleReadKey();
   return key;

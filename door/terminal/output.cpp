@@ -2,11 +2,10 @@
 
 #include "door/log/visit_log.h"
 #include "door/state/visit_state.h"
-#include "door/terminal/fossil.h"
-#include "door/terminal/visit_ends.h"
+#include "door/terminal/end_hooks.h"
 #include "platform/console.h"
+#include "platform/hangup.h"
 #include "platform/line.h"
-#include "platform/wait.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ void CheckCarrierSeen() {
 }
 
 void SendRemote(std::string_view bytes) {
-  if (!LocalOperation()) FossilSendString(visit.port_number, bytes);
+  if (!LocalOperation()) platform::LineSend(bytes);
 }
 
 // Each number has at most two digits.
@@ -87,7 +86,7 @@ void CheckCarrier() {
     if (platform::HangupSignalled() || platform::ConsoleLost()) CarrierLostExit();
     return;
   }
-  if (!FossilCarrier(visit.port_number)) CarrierLostExit();
+  if (!platform::LineCarrier()) CarrierLostExit();
   static bool sysop_gone_told = false;
   if (!sysop_gone_told && platform::ConsoleLost()) {
     sysop_gone_told = true;

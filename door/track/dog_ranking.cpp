@@ -25,13 +25,13 @@ bool RanksAbove(const RankedDog& a, const RankedDog& b) {
   return a.slot < b.slot;
 }
 
-int BestDogs(const std::string& path, size_t count, std::vector<RankedDog>* best) {
+common::FileError BestDogs(const std::string& path, size_t count, std::vector<RankedDog>* best) {
   best->clear();
-  if (count == 0) return common::kFileOk;
+  if (count == 0) return {};
   std::vector<Candidate> kept;
   kept.reserve(count + 1);
   uint16_t least_key = 0;
-  const int code =
+  const common::FileError read =
       common::ReadRecords(path, kPlayerRecordSize, [&](long first, std::string_view piece) {
         for (size_t at = 0; at < piece.size(); at += kPlayerRecordSize) {
           const long slot = first + static_cast<long>(at / kPlayerRecordSize);
@@ -64,7 +64,7 @@ int BestDogs(const std::string& path, size_t count, std::vector<RankedDog>* best
         }
         return true;
       });
-  if (code != common::kFileOk) return code;
+  if (!read.ok()) return read;
   for (Candidate& candidate : kept) {
     const PlayerRecord record =
         DecodePlayerRecord(std::string_view(candidate.record.data(), candidate.record.size()));
@@ -72,5 +72,5 @@ int BestDogs(const std::string& path, size_t count, std::vector<RankedDog>* best
     candidate.rank.dog_name = record.dog_name;
     best->push_back(std::move(candidate.rank));
   }
-  return common::kFileOk;
+  return {};
 }

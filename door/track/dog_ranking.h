@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_error.h"
+
 struct RankedDog {
   long slot = 0;  // the record number
   std::string owner_name;
@@ -21,5 +23,5 @@ struct RankedDog {
 bool RanksAbove(const RankedDog& a, const RankedDog& b);
 // The best `count` dogs of the ZARVO.NAM at `path`, best first, found in one
 // pass that keeps no more than `count` of them and decodes of the others only
-// what their rank needs. A file code.
-int BestDogs(const std::string& path, size_t count, std::vector<RankedDog>* best);
+// what their rank needs.
+common::FileError BestDogs(const std::string& path, size_t count, std::vector<RankedDog>* best);

@@ -12,6 +12,7 @@
 #include "door/track/random.h"
 #include "door/track/track_screen.h"
 #include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace {
 

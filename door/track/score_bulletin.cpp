@@ -65,9 +65,8 @@ std::vector<Line> Bulletin(const std::vector<RankedDog>& standings, char rule) {
   return lines;
 }
 
-void LogFailure(int code, const std::string& name) {
-  LogEvent("score bulletin not written: file error " + std::to_string(code) + " (" +
-           common::FileCodeText(code) + ") on " + name);
+void LogFailure(const common::FileError& error) {
+  LogEvent("score bulletin not written: " + common::FileErrorText(error));
 }
 
 bool Before(const timespec& a, const timespec& b) {
@@ -126,17 +125,15 @@ Tickets ReadTickets(int fd) {
   return tickets;
 }
 
-int WriteTickets(int fd, const Tickets& tickets) {
+common::FileError WriteTickets(int fd, const Tickets& tickets) {
   unsigned char bytes[kTicketBytes];
   for (int index = 0; index < 8; ++index) {
     bytes[index] = static_cast<unsigned char>(tickets.taken >> (8 * index));
     bytes[8 + index] = static_cast<unsigned char>(tickets.in_place >> (8 * index));
     bytes[16 + index] = static_cast<unsigned char>(tickets.writers >> (8 * index));
   }
-  if (pwrite(fd, bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes)) {
-    return common::kFileOk;
-  }
-  return common::CodeForErrno(errno, true);
+  if (pwrite(fd, bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes)) return {};
+  return {common::CodeForErrno(errno, true), kOrderFile};
 }
 
 void Lock(int fd) {
@@ -147,17 +144,17 @@ void Lock(int fd) {
 // The order file opened and locked. The last visit to finish may have
 // removed the file between its open here and the lock: then the file of
 // that name is opened anew.
-int OpenOrderFile(int* fd) {
+common::FileError OpenOrderFile(int* fd) {
   for (;;) {
     *fd = open(kOrderFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     struct stat held {
     }, named{};
-    if (*fd < 0 || fstat(*fd, &held) != 0) return common::CodeForErrno(errno, true);
-    if (!S_ISREG(held.st_mode)) return common::kAccessDenied;
+    if (*fd < 0 || fstat(*fd, &held) != 0) return {common::CodeForErrno(errno, true), kOrderFile};
+    if (!S_ISREG(held.st_mode)) return {common::kAccessDenied, kOrderFile};
     Lock(*fd);
     if (lstat(kOrderFile, &named) == 0 && named.st_dev == held.st_dev &&
         named.st_ino == held.st_ino) {
-      return common::kFileOk;
+      return {};
     }
     close(*fd);
   }
@@ -169,10 +166,10 @@ bool WithTickets(int fd, const std::function<void(Tickets&)>& use) {
   Lock(fd);
   Tickets tickets = ReadTickets(fd);
   use(tickets);
-  const int code = WriteTickets(fd, tickets);
+  const common::FileError written = WriteTickets(fd, tickets);
   flock(fd, LOCK_UN);
-  if (code != common::kFileOk) LogFailure(code, kOrderFile);
-  return code == common::kFileOk;
+  if (!written.ok()) LogFailure(written);
+  return written.ok();
 }
 
 // The ten best are read under ZARVO.NAM's lock, which is let go before the
@@ -181,9 +178,9 @@ bool WithTickets(int fd, const std::function<void(Tickets&)>& use) {
 // False when a file could not be read or written (logged).
 bool WriteInOrder(int order, uint64_t ticket) {
   std::vector<RankedDog> best;
-  int code = BestDogs(kPlayerFileName, kListed, &best);
-  if (code != common::kFileOk) {
-    LogFailure(code, kPlayerFileName);
+  common::FileError error = BestDogs(kPlayerFileName, kListed, &best);
+  if (!error.ok()) {
+    LogFailure(error);
     return false;
   }
   // A visit that took a later ticket meanwhile reads ZARVO.NAM after this
@@ -199,40 +196,40 @@ bool WriteInOrder(int order, uint64_t ticket) {
   const std::string texts[] = {RenderBulletin(Bulletin(best, glyph::kHorizontal), true),
                                RenderBulletin(Bulletin(best, '-'), false)};
   common::Replacement files[2];
-  for (size_t index = 0; index < 2 && code == common::kFileOk; ++index) {
-    code = common::PrepareReplacement(names[index], texts[index], &files[index]);
-    if (code != common::kFileOk) LogFailure(code, names[index]);
+  for (size_t index = 0; index < 2 && error.ok(); ++index) {
+    error = common::PrepareReplacement(names[index], texts[index], &files[index]);
+    if (!error.ok()) LogFailure(error);
   }
-  if (code == common::kFileOk) {
+  if (error.ok()) {
     WithTickets(order, [&](Tickets& tickets) {
       if (tickets.in_place >= ticket) return;
       for (size_t index = 0; index < 2; ++index) {
-        const int committed = common::CommitReplacement(names[index], &files[index]);
-        if (committed != common::kFileOk) {
-          LogFailure(committed, names[index]);
-          code = committed;
+        const common::FileError committed = common::CommitReplacement(names[index], &files[index]);
+        if (!committed.ok()) {
+          LogFailure(committed);
+          error = committed;
         }
       }
       tickets.in_place = ticket;
     });
   }
   for (common::Replacement& file : files) common::DropReplacement(&file);
-  return code == common::kFileOk;
+  return error.ok();
 }
 
 bool WriteScoreBulletin() {
   int order = -1;
-  int code = OpenOrderFile(&order);
+  common::FileError error = OpenOrderFile(&order);
   uint64_t ticket = 0;
-  if (code == common::kFileOk) {
+  if (error.ok()) {
     Tickets tickets = ReadTickets(order);
     ticket = ++tickets.taken;
     ++tickets.writers;
-    code = WriteTickets(order, tickets);
+    error = WriteTickets(order, tickets);
     flock(order, LOCK_UN);
   }
-  if (code != common::kFileOk) {
-    LogFailure(code, kOrderFile);
+  if (!error.ok()) {
+    LogFailure(error);
     if (order >= 0) close(order);
     return false;
   }

@@ -13,7 +13,7 @@
 #include "door/terminal/output.h"
 #include "door/track/limits.h"
 #include "door/track/track_screen.h"
-#include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "door/files/program_exit.h"
 #include "door/state/minutes.h"
 #include "door/state/money_rules.h"
-#include "door/state/names.h"
 #include "door/state/records.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/output.h"
 #include "door/visit/host_drop_files.h"
 #include "door/visit/launcher_stake.h"
+#include "players/names.h"
 
 namespace {
 
@@ -30,31 +30,24 @@ const char kModUserName[] = "MODUSER.DAT";
 // A drop file read at the start was in the listing: one that cannot be
 // opened now (a link to nowhere, a loop of links) is denied access, not
 // missing.
-int ListedFileCode(int code) {
-  return code == common::kFileNotFound || code == common::kPathNotFound ? common::kAccessDenied
-                                                                        : code;
+common::FileError AsListed(common::FileError error) {
+  if (error.code == common::kFileNotFound || error.code == common::kPathNotFound) {
+    error.code = common::kAccessDenied;
+  }
+  return error;
 }
 
 std::string ReadExitInfoBytes(bool at_start) {
   const std::string path = ExitInfoPath();
   std::string bytes;
-  const int code = common::ReadWholeFile(path, &bytes, common::kTextFileLimit);
-  CheckFile(at_start ? ListedFileCode(code) : code, path);
-  if (bytes.size() < kExitInfoSize) StopOnFileError(common::kDiskReadError, path);
+  const common::FileError error = common::ReadWholeFile(path, &bytes, common::kTextFileLimit);
+  CheckFile(at_start ? AsListed(error) : error);
+  if (bytes.size() < kExitInfoSize) StopOnFileError({common::kDiskReadError, path});
   return bytes;
 }
 
 void StopOnDropFault(const DropFault& fault, const std::string& path) {
-  if (fault.code == 0) return;
-  const std::string line = std::to_string(fault.line);
-  switch (fault.kind) {
-    case DropFaultKind::kTooLong:
-      StopOnFileError(fault.code, path, "line " + line + " is too long");
-    case DropFaultKind::kNoName:
-      StopOnFileError(fault.code, path + " line " + line, "no caller name");
-    default:
-      StopOnFileError(fault.code, path + " line " + line);
-  }
+  CheckFile(DropFileError(fault, path));
 }
 
 }  // namespace
@@ -70,7 +63,7 @@ std::string ExitInfoPath() {
 namespace {
 
 void ReadPairDorInfo(const DropStart& drop) {
-  CheckFile(ListedFileCode(drop.read_code), drop.file_path);
+  CheckFile(AsListed(drop.read));
   StopOnDropFault(ParsePairDorInfo(drop.bytes, &visit.port_number, &visit.ansi), drop.file_path);
 }
 
@@ -83,7 +76,7 @@ void ReadExitInfo() {
   visit.stated_baud_rate = visit.caller_baud_rate;
   visit.caller_name = CleanName(DecodeText(bytes, kCallerNameOffset, kNameWidth));
   if (visit.caller_name.empty()) {
-    StopOnFileError(common::kDiskReadError, ExitInfoPath(), "no caller name");
+    StopOnFileError({common::kDiskReadError, ExitInfoPath(), 0, "no caller name"});
   }
   const auto minutes_left = static_cast<int16_t>(ReadWord(bytes, layout.minutes_left_offset));
   visit.host_minutes_left = minutes_left;
@@ -110,8 +103,7 @@ void SaveExitInfo() {
       static_cast<uint16_t>(SettledMinutes(visit.minutes_used_at_entry, visit.used_adjustment)));
   const size_t first = std::min(layout.minutes_left_offset, layout.minutes_used_offset);
   const size_t end = std::max(layout.minutes_left_offset, layout.minutes_used_offset) + 2;
-  CheckFile(common::WriteInPlace(path, first, std::string_view(bytes).substr(first, end - first)),
-            path);
+  CheckFile(common::WriteInPlace(path, first, std::string_view(bytes).substr(first, end - first)));
   visit.minutes_written_back = minutes_left;
 }
 
@@ -145,7 +137,7 @@ DropFault ParseHostBytes(const DropChoice& choice, const std::string& bytes, Hos
 }
 
 void ReadHostDropFile(const DropStart& drop) {
-  CheckFile(ListedFileCode(drop.read_code), drop.file_path);
+  CheckFile(AsListed(drop.read));
   HostCaller caller;
   StopOnDropFault(ParseHostBytes(drop.choice, drop.bytes, &caller), drop.file_path);
   visit.caller_name = caller.name;
@@ -175,7 +167,7 @@ void ReadHostDropFile(const DropStart& drop) {
 void SaveDoorSys() {
   const std::string& path = visit.drop_file_path;
   std::string bytes;
-  CheckFile(common::ReadWholeFile(path, &bytes), path);
+  CheckFile(common::ReadWholeFile(path, &bytes));
   const long minute_bank =
       MinuteBankAfter(visit.minute_bank_at_entry, visit.net_minutes, &visit.minutes_not_covered);
   if (!visit.has_minute_bank) visit.minutes_not_covered = 0;
@@ -186,7 +178,7 @@ void SaveDoorSys() {
   at_entry.has_minute_bank = visit.has_minute_bank;
   std::string settled;
   StopOnDropFault(SettleDoorSys(bytes, at_entry, visit.net_minutes, minute_bank, &settled), path);
-  if (settled != bytes) CheckFile(common::RewriteInPlace(path, settled), path);
+  if (settled != bytes) CheckFile(common::RewriteInPlace(path, settled));
   visit.minutes_file_path = path;
   visit.minutes_written_back = DoorSysMinutesBack(visit.host_minutes_left, visit.net_minutes);
 }
@@ -195,13 +187,12 @@ void SaveDoorSys() {
 // that a launcher reads (ZVSTAKE.DAT): a failure to write it is reported and
 // the visit's other files are still saved.
 void SaveNetMinutesFile(const std::string& path, const std::string& text, long long minutes_left) {
-  const int code =
+  const common::FileError written =
       Present(path) ? common::RewriteInPlace(path, text) : common::ReplaceFile(path, text);
-  visit.minutes_file_error = code;
-  if (code != 0) {
+  visit.minutes_file_error = written.code;
+  if (!written.ok()) {
     LocalText(kWhite, "\xfe ");
-    LocalLine(kBrightCyan, "Zarvo Warning: file error " + std::to_string(code) + " (" +
-                               common::FileCodeText(code) + ") on " + path);
+    LocalLine(kBrightCyan, "Zarvo Warning: " + common::FileErrorText(written));
     return;
   }
   visit.minutes_file_path = path;
@@ -266,12 +257,12 @@ DropStart TakeDropFiles() {
   }
   drop.file_path = visit.drop_directory + choice.file;
   if (!choice.exit_info.empty()) drop.exit_info_path = visit.drop_directory + choice.exit_info;
-  drop.read_code = common::ReadWholeFile(drop.file_path, &drop.bytes, kDropFileLimit);
+  drop.read = common::ReadWholeFile(drop.file_path, &drop.bytes, kDropFileLimit);
   return drop;
 }
 
 std::optional<bool> LocalOperationAhead(const DropStart& drop) {
-  if (!drop.missing_path.empty() || drop.read_code != common::kFileOk) return std::nullopt;
+  if (!drop.missing_path.empty() || !drop.read.ok()) return std::nullopt;
   if (drop.choice.source != DropSource::kRemoteAccess) {
     HostCaller caller;
     if (ParseHostBytes(drop.choice, drop.bytes, &caller).code != 0) return std::nullopt;
@@ -284,7 +275,7 @@ std::optional<bool> LocalOperationAhead(const DropStart& drop) {
 }
 
 int NodeAhead(const DropStart& drop) {
-  if (!drop.missing_path.empty() || drop.read_code != common::kFileOk ||
+  if (!drop.missing_path.empty() || !drop.read.ok() ||
       drop.choice.source == DropSource::kRemoteAccess) {
     return -1;
   }

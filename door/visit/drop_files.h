@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_error.h"
 #include "door/visit/drop_choice.h"
 
 constexpr size_t kExitInfoSize = 453;
@@ -43,7 +44,7 @@ struct DropStart {
   std::string exit_info_path;  // the pair's EXITINFO.BBS
   std::string missing_path;    // no drop file to take: the one not there
   std::string bytes;
-  int read_code = 0;  // the file code of reading them
+  common::FileError read;  // of reading them
 };
 // Lists the drop directory once, chooses, and reads the chosen file.
 DropStart TakeDropFiles();

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "common/decimal.h"
 #include "common/file_io.h"
 #include "common/zarvo_cfg.h"
-#include "door/state/names.h"
 #include "door/state/records.h"
+#include "players/names.h"
 
 namespace {
 
@@ -29,31 +30,13 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// Digits from the start of `text`, held at the limit; false when there are none.
-bool LeadingDigits(std::string_view text, long long* value, size_t* length) {
-  size_t at = 0;
-  long long number = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-    const int digit = text[at] - '0';
-    number = number > (kNumberLimit - digit) / 10 ? kNumberLimit : number * 10 + digit;
-    ++at;
-  }
-  *value = number;
-  *length = at;
-  return at > 0;
-}
-
 // A whole value that is a decimal number, with an optional sign.
 bool WholeNumber(std::string_view text, long long* value) {
-  text = Trimmed(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
+  int64_t number = 0;
+  if (!common::SignedDecimal(Trimmed(text), kNumberLimit, common::Beyond::kHeld, &number)) {
+    return false;
   }
-  size_t length = 0;
-  if (!LeadingDigits(text, value, &length) || length != text.size()) return false;
-  if (negative) *value = -*value;
+  *value = number;
   return true;
 }
 
@@ -61,11 +44,14 @@ bool WholeNumber(std::string_view text, long long* value) {
 // a local caller ("0", "LOCAL"); as stated, and held to 16 bits.
 bool RateNumber(std::string_view text, HostCaller* caller) {
   text = Trimmed(text);
-  long long value = 0;
+  uint64_t value = 0;
   size_t length = 0;
-  if (!StartsWithNoCase(text, "LOCAL") && !LeadingDigits(text, &value, &length)) return false;
-  caller->stated_baud_rate = value;
-  caller->baud_rate = static_cast<uint16_t>(std::min<long long>(value, 65535));
+  if (!StartsWithNoCase(text, "LOCAL") &&
+      !common::LeadingDecimal(text, kNumberLimit, common::Beyond::kHeld, &value, &length)) {
+    return false;
+  }
+  caller->stated_baud_rate = static_cast<long long>(value);
+  caller->baud_rate = static_cast<uint16_t>(std::min<uint64_t>(value, 65535));
   return true;
 }
 
@@ -166,6 +152,17 @@ std::string JoinTextLines(const std::vector<TextLine>& lines) {
 
 int16_t HeldMinutesLeft(long long minutes) {
   return static_cast<int16_t>(std::clamp<long long>(minutes, 0, kMostMinutesLeft));
+}
+
+common::FileError DropFileError(const DropFault& fault, const std::string& path) {
+  switch (fault.kind) {
+    case DropFaultKind::kTooLong:
+      return {fault.code, path, 0, "line " + std::to_string(fault.line) + " is too long"};
+    case DropFaultKind::kNoName:
+      return {fault.code, path, fault.line, "no caller name"};
+    default:
+      return {fault.code, path, fault.line};
+  }
 }
 
 DropFault ParseDoor32(std::string_view bytes, HostCaller* caller) {

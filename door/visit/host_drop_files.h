@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_error.h"
 #include "common/zarvo_cfg.h"
 
 // One line of a text file and the bytes that ended it (empty for a last line
@@ -68,6 +69,9 @@ struct DropFault {
   int line = 0;
   DropFaultKind kind = DropFaultKind::kNone;
 };
+// The fault as the error on the drop file at `path`: "file error 100 (no
+// caller name) on DOOR32.SYS line 6", "(line 9 is too long) on DOOR.SYS".
+common::FileError DropFileError(const DropFault& fault, const std::string& path);
 
 // The longest line a drop file may hold; a drop file is read up to
 // kDropFileLimit bytes, more than enough for its lines that the door reads.

@@ -25,7 +25,7 @@
 #include "door/track/track_screen.h"
 #include "door/track/version_box.h"
 #include "door/track/wager.h"
-#include "platform/clock.h"
+#include "platform/wait.h"
 
 namespace {
 

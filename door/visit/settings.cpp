@@ -6,10 +6,10 @@
 #include "common/file_io.h"
 #include "common/zarvo_cfg.h"
 #include "door/files/program_exit.h"
-#include "door/state/names.h"
 #include "door/state/visit_state.h"
 #include "door/terminal/output.h"
-#include "platform/clock.h"
+#include "platform/wait.h"
+#include "players/names.h"
 
 namespace {
 
@@ -34,15 +34,11 @@ void InvalidLimit(const char* setting, int line) {
 
 void ReadConfiguration() {
   std::string bytes;
-  CheckFile(common::ReadWholeFile(common::kConfigFileName, &bytes, common::kTextFileLimit),
-            common::kConfigFileName);
+  CheckFile(common::ReadWholeFile(common::kConfigFileName, &bytes, common::kTextFileLimit));
   common::DoorSettings settings;
-  int bad_line = 0;
-  const int code = common::ParseDoorSettings(bytes, &settings, &bad_line);
-  if (code != common::kFileOk) {
-    StopOnFileError(code,
-                    std::string(common::kConfigFileName) + " line " + std::to_string(bad_line), "",
-                    code == common::kInvalidNumber ? AcceptedLine(bad_line) : "");
+  const common::FileError error = common::ParseDoorSettings(bytes, &settings);
+  if (!error.ok()) {
+    StopOnFileError(error, error.code == common::kInvalidNumber ? AcceptedLine(error.line) : "");
   }
   // Shown to the callers like every name from outside: no control byte of
   // it steers a terminal.

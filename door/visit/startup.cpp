@@ -17,10 +17,11 @@
 #include "door/log/visit_log.h"
 #include "door/log/visit_story.h"
 #include "door/multinode/node_files.h"
+#include "door/multinode/node_pages.h"
 #include "door/state/visit_state.h"
 #include "door/sysop/new_season.h"
 #include "door/sysop/who_is_playing.h"
-#include "door/terminal/fossil.h"
+#include "door/terminal/caller_line.h"
 #include "door/terminal/output.h"
 #include "door/track/random.h"
 #include "door/track/statistics.h"
@@ -36,8 +37,8 @@
 #include "door/visit/visit_end.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/hangup.h"
 #include "platform/line.h"
-#include "platform/wait.h"
 
 VisitState visit;
 
@@ -164,7 +165,10 @@ void RunVisit(int argc, char** argv) {
   SetLogNode(node);
   HoldCallerLock(node);
   RemoveStaleDoorFiles();
-  if (visit.multi_node) RegisterOnNode();
+  if (visit.multi_node) {
+    RegisterOnNode();
+    if (visit.other_node != 0) ListenForPages();
+  }
   visit.races_left_today = visit.max_races_per_day;
   visit.entry_ms = platform::MonotonicMs();
   visit.net_minutes = 0;

@@ -10,12 +10,12 @@
 #include "door/multinode/node_files.h"
 #include "door/state/minutes.h"
 #include "door/state/visit_state.h"
-#include "door/terminal/fossil.h"
 #include "door/terminal/output.h"
 #include "door/track/score_bulletin.h"
 #include "door/track/wager.h"
 #include "door/visit/drop_files.h"
-#include "platform/clock.h"
+#include "platform/hangup.h"
+#include "platform/line.h"
 #include "platform/wait.h"
 
 namespace {
@@ -72,8 +72,8 @@ namespace {
   Dot(kBrightRed, " . ", false);
   SendColoured(kYellow, "Woof!");
   if (!LocalOperation()) {
-    FossilFlushOutput(visit.port_number);
-    FossilDeinit(visit.port_number);
+    platform::LineFlush();
+    platform::LineDeinit();
   }
   SaveVisit();
   LogVisitEnd("quit");
@@ -111,7 +111,7 @@ const char* SignalName(int signal_number) {
     LogStake("forfeited: " + (signal_name != nullptr ? how : std::string("hang-up")));
   }
   SaveVisitFiles(visit.races_left_today == 0);
-  if (!LocalOperation()) FossilDeinit(visit.port_number);
+  if (!LocalOperation()) platform::LineDeinit();
   LogVisitEnd(how);
   EndProgram(0);
 }
@@ -132,9 +132,9 @@ const char* SignalName(int signal_number) {
   SendLine("");
   SendText("\xfe Returning to System...");
   platform::Delay(2000);
-  if (!LocalOperation()) FossilFlushOutput(visit.port_number);
+  if (!LocalOperation()) platform::LineFlush();
   SaveVisit();
-  if (!LocalOperation()) FossilDeinit(visit.port_number);
+  if (!LocalOperation()) platform::LineDeinit();
   LogVisitEnd("time-out");
   EndProgram(0);
 }
@@ -146,5 +146,5 @@ const char* SignalName(int signal_number) {
 }  // namespace
 
 void RegisterDoorEnds() {
-  RegisterVisitEnds({CloseVisit, EndOnCarrierLoss, EndOnTimeout, EndWithoutSaving});
+  SetEndHooks({CloseVisit, EndOnCarrierLoss, EndOnTimeout, EndWithoutSaving});
 }

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/caller_terminal.h"
 #include "tests/e2e/game_scripts.h"
-#include "tests/e2e/host_process.h"
-#include "tests/e2e/telnet_peer.h"
+#include "tests/support/caller_terminal.h"
+#include "tests/support/host_process.h"
+#include "tests/support/telnet_peer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/host_process.h"
+#include "tests/support/host_process.h"
 
 namespace host {
 

@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "tests/e2e/bbs_files.h"
 #include "tests/e2e/game_scripts.h"
-#include "tests/e2e/host_process.h"
+#include "tests/support/bbs_files.h"
+#include "tests/support/host_process.h"
 
 namespace host {
 

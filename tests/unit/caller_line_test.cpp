@@ -13,10 +13,10 @@
 
 #include "door/screen/screen_areas.h"
 #include "door/state/visit_state.h"
-#include "door/terminal/fossil.h"
+#include "door/terminal/caller_line.h"
+#include "door/terminal/end_hooks.h"
 #include "door/terminal/input.h"
 #include "door/terminal/output.h"
-#include "door/terminal/visit_ends.h"
 #include "platform/console.h"
 #include "platform/line.h"
 
@@ -31,9 +31,9 @@ struct VisitEnded {
 };
 
 void RegisterTestEnds() {
-  RegisterVisitEnds(
-      {[] { throw VisitEnded{End::kClose}; }, [] { throw VisitEnded{End::kCarrierLost}; },
-       [] { throw VisitEnded{End::kTimedOut}; }, [] { throw VisitEnded{End::kLineUnusable}; }});
+  SetEndHooks({[] { throw VisitEnded{End::kClose}; }, [] { throw VisitEnded{End::kCarrierLost}; },
+               [] { throw VisitEnded{End::kTimedOut}; },
+               [] { throw VisitEnded{End::kLineUnusable}; }});
 }
 
 template <typename Operation>
@@ -67,7 +67,7 @@ class CallerLine : public ::testing::Test {
 
   void TearDown() override {
     platform::LineDeinit();
-    RegisterVisitEnds({});
+    SetEndHooks({});
     for (int& fd : ends_) {
       if (fd >= 0) close(fd);
       fd = -1;
@@ -76,7 +76,7 @@ class CallerLine : public ::testing::Test {
 
   // What reached the caller once the door flushed its output.
   std::string Sent() {
-    FossilFlushOutput(kPort);
+    platform::LineFlush();
     std::string bytes;
     char chunk[4096];
     ssize_t got = 0;
@@ -216,14 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                           ShadowCase{"RedrawnAfterAFlushSendsNothingAgain",
                                      [] {
                                        SendTextAt(4, 8, "Dog");
-                                       FossilFlushOutput(kPort);
+                                       platform::LineFlush();
                                        SendTextAt(4, 8, "Dog");
                                      },
                                      "\x1b[4;8HDog\x1b[4;8HDog", "\x1b[4;8HDog"},
                           ShadowCase{"MenuErasedAndRedrawn",
                                      [] {
                                        SendTextAt(20, 33, "Option");
-                                       FossilFlushOutput(kPort);
+                                       platform::LineFlush();
                                        ClearMenuArea();
                                        SendTextAt(20, 33, "Option");
                                      },
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HangUpCase{"AtTheOutputAfterAFlush", "", true,
                                  [] {
                                    SendText("a");
-                                   FossilFlushOutput(kPort);
+                                   platform::LineFlush();
                                    SendText("b");
                                  },
                                  End::kCarrierLost}),

@@ -14,9 +14,9 @@ std::string Lines(std::initializer_list<const char*> lines, const char* end = "\
 
 TEST(DoorSettings, TheDefaultFile) {
   common::DoorSettings settings;
-  int bad_line = -1;
   const std::string file = common::FormatConfigTexts(common::DefaultConfigTexts());
-  ASSERT_EQ(common::ParseDoorSettings(file, &settings, &bad_line), common::kFileOk);
+  const common::FileError error = common::ParseDoorSettings(file, &settings);
+  ASSERT_EQ(error.code, common::kFileOk);
   EXPECT_EQ(settings.bbs_name, "The Barkmoor BBS");
   EXPECT_EQ(settings.max_races_per_day, 10);
   EXPECT_EQ(settings.max_win_per_day, 60);
@@ -25,16 +25,15 @@ TEST(DoorSettings, TheDefaultFile) {
   EXPECT_EQ(settings.type_letter, 'R');
   EXPECT_EQ(settings.bbs_path, "C:\\RA");
   EXPECT_EQ(settings.node_count, 1);
-  EXPECT_EQ(bad_line, 0);
+  EXPECT_EQ(error.line, 0);
 }
 
 TEST(DoorSettings, LineEndsOfEitherKindAndLongTextsCut) {
   common::DoorSettings settings;
-  int bad_line = 0;
   const std::string name(100, 'n');
   const std::string file =
       Lines({name.c_str(), "  10 races, a comment", "60", "-3", "+1", "q", "/bbs", "2"}, "\n");
-  ASSERT_EQ(common::ParseDoorSettings(file, &settings, &bad_line), common::kFileOk);
+  ASSERT_EQ(common::ParseDoorSettings(file, &settings).code, common::kFileOk);
   EXPECT_EQ(settings.bbs_name, std::string(80, 'n'));
   EXPECT_EQ(settings.max_races_per_day, 10);
   EXPECT_EQ(settings.win_ratio, -3);
@@ -61,9 +60,10 @@ TEST(DoorSettings, BadFiles) {
   };
   for (const BadFileCase& test : cases) {
     common::DoorSettings settings;
-    int bad_line = 0;
-    EXPECT_EQ(common::ParseDoorSettings(test.file, &settings, &bad_line), test.code) << test.file;
-    EXPECT_EQ(bad_line, test.line) << test.file;
+    const common::FileError error = common::ParseDoorSettings(test.file, &settings);
+    EXPECT_EQ(error.code, test.code) << test.file;
+    EXPECT_EQ(error.line, test.line) << test.file;
+    EXPECT_EQ(error.path, common::kConfigFileName) << test.file;
   }
 }
 
@@ -109,9 +109,8 @@ TEST(ConfigTexts, LinesAreKeptAsRead) {
   EXPECT_EQ(saved,
             Lines({name.c_str(), "0000010", "      60", "2 to 1", "0000001", "R", "/bbs", "1"}));
   common::DoorSettings before, after;
-  int bad_line = 0;
-  ASSERT_EQ(common::ParseDoorSettings(file, &before, &bad_line), common::kFileOk);
-  ASSERT_EQ(common::ParseDoorSettings(saved, &after, &bad_line), common::kFileOk);
+  ASSERT_EQ(common::ParseDoorSettings(file, &before).code, common::kFileOk);
+  ASSERT_EQ(common::ParseDoorSettings(saved, &after).code, common::kFileOk);
   EXPECT_EQ(after.bbs_name, before.bbs_name);
   EXPECT_EQ(after.max_races_per_day, 10);
   EXPECT_EQ(after.max_win_per_day, 60);
@@ -235,9 +234,8 @@ TEST(DoorSettings, TheFirstLimitOutOfRangeIsNamed) {
   } cases[] = {{"10", "60", 0}, {"0", "60", 2}, {"10", "1000", 3}, {"1000", "0", 2}};
   for (const auto& test : cases) {
     common::DoorSettings settings;
-    int bad_line = 0;
     const std::string file = Lines({"BBS", test.races, test.win, "2", "1", "R", "/bbs", "1"});
-    ASSERT_EQ(common::ParseDoorSettings(file, &settings, &bad_line), common::kFileOk);
+    ASSERT_EQ(common::ParseDoorSettings(file, &settings).code, common::kFileOk);
     EXPECT_EQ(settings.refused_line, test.refused_line) << test.races << " " << test.win;
   }
 }

@@ -68,7 +68,7 @@ TEST_F(DogRanking, TheBestNAreTheFirstNOfAFullSort) {
     const std::vector<RankedDog> sorted = Write(1500, most_wins);
     for (size_t count : {0u, 1u, 10u, 20u, 1500u, 2000u}) {
       std::vector<RankedDog> best;
-      ASSERT_EQ(BestDogs(path_, count, &best), common::kFileOk);
+      ASSERT_EQ(BestDogs(path_, count, &best).code, common::kFileOk);
       ASSERT_EQ(best.size(), std::min(count, sorted.size())) << count;
       for (size_t place = 0; place < best.size(); ++place) {
         EXPECT_EQ(best[place].slot, sorted[place].slot)
@@ -86,9 +86,9 @@ TEST_F(DogRanking, TheBestNAreTheFirstNOfAFullSort) {
 TEST_F(DogRanking, APlaceholderAloneRanksNoDog) {
   Write(0);
   std::vector<RankedDog> best = {RankedDog{}};
-  ASSERT_EQ(BestDogs(path_, 10, &best), common::kFileOk);
+  ASSERT_EQ(BestDogs(path_, 10, &best).code, common::kFileOk);
   EXPECT_TRUE(best.empty());
-  EXPECT_EQ(BestDogs(directory_ + "/missing", 10, &best), common::kFileNotFound);
+  EXPECT_EQ(BestDogs(directory_ + "/missing", 10, &best).code, common::kFileNotFound);
 }
 
 }  // namespace

@@ -69,15 +69,46 @@ TEST_F(FileIoInDirectory, ListingHoldsEveryNameAndFindsEachCase) {
   EXPECT_TRUE(names.empty());
 }
 
+// A copy is made new and whole, of a file larger than one read; it never
+// replaces a file; a move within one file system is a rename.
+TEST_F(FileIoInDirectory, ACopyIsMadeNewAndAMoveLeavesNoOriginal) {
+  std::string bytes(200000, 'p');
+  bytes[123456] = 'q';
+  std::ofstream(directory_ + "HOST0001.ZVL", std::ios::binary) << bytes;
+  EXPECT_TRUE(common::CopyNewFile(directory_ + "HOST0001.ZVL", directory_ + "copy").ok());
+  EXPECT_EQ(Read("copy"), bytes);
+  EXPECT_TRUE(common::SameBytes(directory_ + "HOST0001.ZVL", directory_ + "copy"));
+
+  std::ofstream(directory_ + "other", std::ios::binary) << bytes.substr(1) + "p";
+  EXPECT_FALSE(common::SameBytes(directory_ + "HOST0001.ZVL", directory_ + "other"));
+  const common::FileError taken =
+      common::CopyNewFile(directory_ + "HOST0001.ZVL", directory_ + "other");
+  EXPECT_EQ(taken.code, common::kDiskWriteError);
+  EXPECT_EQ(taken.path, directory_ + "other");
+  EXPECT_EQ(taken.detail, "File exists");
+  EXPECT_EQ(Read("other"), bytes.substr(1) + "p");
+
+  const common::FileError missing =
+      common::CopyNewFile(directory_ + "missing", directory_ + "none");
+  EXPECT_EQ(missing.code, common::kFileNotFound);
+  EXPECT_FALSE(std::filesystem::exists(directory_ + "none"));
+
+  bool copied = true;
+  EXPECT_TRUE(common::MoveFile(directory_ + "copy", directory_ + "moved", &copied).ok());
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(Read("moved"), bytes);
+  EXPECT_FALSE(std::filesystem::exists(directory_ + "copy"));
+}
+
 TEST_F(FileIoInDirectory, ANewFileIsMadeOnceWithTheUmasksPermissions) {
   const mode_t mask = umask(027);
   const std::string path = directory_ + "ZARVO.DAT";
   bool created = false;
-  EXPECT_EQ(common::CreateNewFile(path, "22\r\n", &created), common::kFileOk);
+  EXPECT_EQ(common::CreateNewFile(path, "22\r\n", &created).code, common::kFileOk);
   EXPECT_TRUE(created);
-  EXPECT_EQ(common::CreateFileIfAbsent(path, "23\r\n", &created), common::kFileOk);
+  EXPECT_EQ(common::CreateFileIfAbsent(path, "23\r\n", &created).code, common::kFileOk);
   EXPECT_FALSE(created);
-  EXPECT_EQ(common::CreateNewFile(path, "24\r\n", &created), common::kFileOk);
+  EXPECT_EQ(common::CreateNewFile(path, "24\r\n", &created).code, common::kFileOk);
   EXPECT_FALSE(created);
   umask(mask);
   EXPECT_EQ(Read("ZARVO.DAT"), "22\r\n");
@@ -94,7 +125,7 @@ TEST_F(FileIoInDirectory, AReplacedFileKeepsItsPermissions) {
   const std::string path = directory_ + "ZARVO.NAM";
   std::ofstream(path) << "old";
   ASSERT_EQ(chmod(path.c_str(), 0604), 0);
-  EXPECT_EQ(common::ReplaceFile(path, "new"), common::kFileOk);
+  EXPECT_EQ(common::ReplaceFile(path, "new").code, common::kFileOk);
   EXPECT_EQ(Read("ZARVO.NAM"), "new");
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
@@ -108,7 +139,7 @@ TEST_F(FileIoInDirectory, AReplacedFileKeepsItsOwner) {
   const std::string path = directory_ + "ZARVO.NAM";
   std::ofstream(path) << "old";
   ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
-  EXPECT_EQ(common::ReplaceFile(path, "new"), common::kFileOk);
+  EXPECT_EQ(common::ReplaceFile(path, "new").code, common::kFileOk);
   struct stat info {};
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, 65534u);
@@ -125,14 +156,14 @@ TEST_F(FileIoInDirectory, AnOwnRecordIsWrittenWhereItLiesNow) {
   };
   long slot = 2;  // where B was before A's record was taken out
   std::ofstream(path, std::ios::trunc) << "B1C1";
-  EXPECT_EQ(common::WriteOwnRecord(path, "B2", &slot, owner_is('B')), common::kFileOk);
+  EXPECT_EQ(common::WriteOwnRecord(path, "B2", &slot, owner_is('B')).code, common::kFileOk);
   EXPECT_EQ(slot, 0);
   EXPECT_EQ(Read("ZARVO.NAM"), "B2C1");
-  EXPECT_EQ(common::WriteOwnRecord(path, "C2", &slot, owner_is('C')), common::kFileOk);
+  EXPECT_EQ(common::WriteOwnRecord(path, "C2", &slot, owner_is('C')).code, common::kFileOk);
   EXPECT_EQ(slot, 1);
-  EXPECT_EQ(common::WriteOwnRecord(path, "C3", &slot, owner_is('C')), common::kFileOk);
+  EXPECT_EQ(common::WriteOwnRecord(path, "C3", &slot, owner_is('C')).code, common::kFileOk);
   EXPECT_EQ(Read("ZARVO.NAM"), "B2C3");
-  EXPECT_EQ(common::WriteOwnRecord(path, "D1", &slot, owner_is('D')), common::kFileOk);
+  EXPECT_EQ(common::WriteOwnRecord(path, "D1", &slot, owner_is('D')).code, common::kFileOk);
   EXPECT_EQ(slot, 2);
   EXPECT_EQ(Read("ZARVO.NAM"), "B2C3D1");
 }
@@ -222,13 +253,13 @@ TEST_F(FileIoInDirectory, ThoseWaitingForAChangedFileFindTheNewOne) {
   ASSERT_GT(reader.pid, 0);
   ASSERT_GT(appender.pid, 0);
   const int code = common::ChangeRecords(path, 2, [&](std::string* records) {
-    EXPECT_EQ(*records, "A1B1");
-    reader.Go();
-    appender.Go();
-    EXPECT_TRUE(AllWaitForALock({reader.pid, appender.pid}));
-    *records = "A0B0";
-    return static_cast<int>(common::kFileOk);
-  });
+                     EXPECT_EQ(*records, "A1B1");
+                     reader.Go();
+                     appender.Go();
+                     EXPECT_TRUE(AllWaitForALock({reader.pid, appender.pid}));
+                     *records = "A0B0";
+                     return static_cast<int>(common::kFileOk);
+                   }).code;
   EXPECT_EQ(code, common::kFileOk);
   const std::string seen = reader.Answer();
   EXPECT_TRUE(seen == "A0B0" || seen == "A0B0D1") << seen;
@@ -238,8 +269,8 @@ TEST_F(FileIoInDirectory, ThoseWaitingForAChangedFileFindTheNewOne) {
 
 TEST_F(FileIoInDirectory, AnAppendedLineIsOneLine) {
   const std::string path = directory_ + "ZARVO.MAX";
-  ASSERT_EQ(common::AppendLine(path, "Ann Caller"), 0);
-  ASSERT_EQ(common::AppendLine(path, "Bob\r\nEve\rMal\n"), 0);
+  ASSERT_EQ(common::AppendLine(path, "Ann Caller").code, 0);
+  ASSERT_EQ(common::AppendLine(path, "Bob\r\nEve\rMal\n").code, 0);
   EXPECT_EQ(Read("ZARVO.MAX"), "Ann Caller\r\nBob  Eve Mal \r\n");
 }
 
@@ -271,7 +302,8 @@ TEST_F(FileIoInDirectory, RecordsAreReadInPiecesToTheLastWholeOneOrTheLimit) {
                     ++pieces;
                     return true;
                   },
-                  &count),
+                  &count)
+                  .code,
               common::kFileOk);
     EXPECT_EQ(seen, test.read) << test.records;
     EXPECT_EQ(count, static_cast<long>(test.read)) << test.records;
@@ -279,7 +311,8 @@ TEST_F(FileIoInDirectory, RecordsAreReadInPiecesToTheLastWholeOneOrTheLimit) {
   }
   long count = -1;
   EXPECT_EQ(common::ReadRecords(
-                directory_ + "missing", 3, [](long, std::string_view) { return true; }, &count),
+                directory_ + "missing", 3, [](long, std::string_view) { return true; }, &count)
+                .code,
             common::kFileNotFound);
   EXPECT_EQ(count, 0);
 }
@@ -287,11 +320,11 @@ TEST_F(FileIoInDirectory, RecordsAreReadInPiecesToTheLastWholeOneOrTheLimit) {
 TEST_F(FileIoInDirectory, AFullFileOfRecordsTakesNoMore) {
   const std::string path = directory_ + "ZARVO.LFT";
   long slot = -2;
-  EXPECT_EQ(common::AppendRecord(path, "ab", &slot, 2), common::kFileOk);
+  EXPECT_EQ(common::AppendRecord(path, "ab", &slot, 2).code, common::kFileOk);
   EXPECT_EQ(slot, 0);
-  EXPECT_EQ(common::AppendRecord(path, "cd", &slot, 2), common::kFileOk);
+  EXPECT_EQ(common::AppendRecord(path, "cd", &slot, 2).code, common::kFileOk);
   EXPECT_EQ(slot, 1);
-  EXPECT_EQ(common::AppendRecord(path, "ef", &slot, 2), common::kFileOk);
+  EXPECT_EQ(common::AppendRecord(path, "ef", &slot, 2).code, common::kFileOk);
   EXPECT_EQ(slot, -1);
   EXPECT_EQ(Read("ZARVO.LFT"), "abcd");
 }
@@ -303,14 +336,14 @@ TEST_F(FileIoInDirectory, AReplacementInTwoStepsOrDropped) {
   std::ofstream(path) << "old";
   common::Replacement kept;
   common::Replacement dropped;
-  ASSERT_EQ(common::PrepareReplacement(path, "new", &kept), common::kFileOk);
-  ASSERT_EQ(common::PrepareReplacement(path, "other", &dropped), common::kFileOk);
+  ASSERT_EQ(common::PrepareReplacement(path, "new", &kept).code, common::kFileOk);
+  ASSERT_EQ(common::PrepareReplacement(path, "other", &dropped).code, common::kFileOk);
   EXPECT_EQ(Read("ZARVOTOP.ASC"), "old");
   std::vector<std::string> names;
   ASSERT_TRUE(common::ListDirectory(directory_, &names));
   EXPECT_EQ(names.size(), 5u);
   common::DropReplacement(&dropped);
-  EXPECT_EQ(common::CommitReplacement(path, &kept), common::kFileOk);
+  EXPECT_EQ(common::CommitReplacement(path, &kept).code, common::kFileOk);
   common::DropReplacement(&kept);
   EXPECT_EQ(Read("ZARVOTOP.ASC"), "new");
   ASSERT_TRUE(common::ListDirectory(directory_, &names));

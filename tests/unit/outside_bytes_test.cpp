@@ -26,8 +26,7 @@ TEST(OutsideBytes, SettingsRecordsAndLinesTakeAnything) {
   for (int round = 0; round < 3000; ++round) {
     const std::string bytes = RandomBytes(generator, static_cast<size_t>(round % 200), true);
     common::DoorSettings settings;
-    int bad_line = -1;
-    const int code = common::ParseDoorSettings(bytes, &settings, &bad_line);
+    const int code = common::ParseDoorSettings(bytes, &settings).code;
     EXPECT_TRUE(code == common::kFileOk || code == common::kDiskReadError ||
                 code == common::kInvalidNumber);
     EXPECT_LE(settings.bbs_name.size(), 80u);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/caller_terminal.h"
+#include "tests/support/caller_terminal.h"
 
 namespace {
 

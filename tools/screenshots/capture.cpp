@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/bbs_files.h"
-#include "tests/e2e/host_process.h"
+#include "tests/support/bbs_files.h"
+#include "tests/support/host_process.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "door/state/records.h"
+#include "common/file_error.h"
+#include "players/player_record.h"
 
 struct PlayerEntry {
   long slot = 0;      // where it was found; the edits find it again by its owner
@@ -23,8 +24,9 @@ struct PlayerEntry {
 
 // The players whose owner's name holds `text`, letters in either case, in
 // the file's order, `limit` at most; the placeholder record (record 0) is
-// none. *more tells whether others were left out. A file code.
-int FindPlayers(const std::string& text, size_t limit, std::vector<PlayerEntry>* found, bool* more);
+// none. *more tells whether others were left out.
+common::FileError FindPlayers(const std::string& text, size_t limit,
+                              std::vector<PlayerEntry>* found, bool* more);
 // A door runs the player's visit now.
 bool PlayerInTheDoor(const std::string& owner);
 
@@ -36,11 +38,10 @@ enum class EditOutcome {
   kFileError,
 };
 struct EditResult {
-  EditResult(EditOutcome made = EditOutcome::kDone, int code = 0, std::string at = "")
-      : outcome(made), file_code(code), file(std::move(at)) {}
+  EditResult(EditOutcome made = EditOutcome::kDone, common::FileError failed = {})
+      : outcome(made), error(std::move(failed)) {}
   EditOutcome outcome;
-  int file_code;
-  std::string file;  // the file of the error
+  common::FileError error;  // of kFileError
 };
 
 // The dog name as the door would keep it: control bytes blanked, the blanks

@@ -1,4 +1,4 @@
-#include "tests/e2e/bbs_files.h"
+#include "tests/support/bbs_files.h"
 
 namespace host {
 

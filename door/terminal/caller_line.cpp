@@ -1,12 +1,12 @@
-#include "door/terminal/fossil.h"
+#include "door/terminal/caller_line.h"
 
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "door/state/visit_state.h"
+#include "door/terminal/end_hooks.h"
 #include "door/terminal/output.h"
-#include "door/terminal/visit_ends.h"
 #include "platform/console.h"
 #include "platform/line.h"
 
@@ -35,50 +35,13 @@ int NamedLineDescriptor() {
   return fd;
 }
 
-}  // namespace
-
-// The line is the descriptor DOOR32.SYS names, or descriptors 0 and 1; the
-// port number only says that there is one.
-uint16_t FossilInit(int16_t) {
+// The line is the descriptor DOOR32.SYS names, or descriptors 0 and 1.
+bool LineOpened() {
   const int named = NamedLineDescriptor();
-  if (named >= 0 && platform::LineInit(named, named) == kFossilPresent) return kFossilPresent;
-  return platform::LineInit();
-}
-void FossilSetRate(int16_t, uint8_t setting) {
-  platform::LineSetRate(setting);
-}
-void FossilSendChar(int16_t, uint8_t byte) {
-  platform::LineSendByte(byte);
+  return (named >= 0 && platform::LineInit(named, named)) || platform::LineInit();
 }
 
-void FossilSendString(int16_t port, std::string_view text) {
-  for (char byte : text) FossilSendChar(port, static_cast<uint8_t>(byte));
-}
-
-uint8_t FossilReceiveChar(int16_t) {
-  return platform::LineReceive();
-}
-bool FossilDataReady(int16_t) {
-  return platform::LineDataReady();
-}
-bool FossilDataTaken(int16_t) {
-  return platform::LineInputTaken();
-}
-bool FossilCarrier(int16_t) {
-  return platform::LineCarrier();
-}
-void FossilDeinit(int16_t) {
-  platform::LineDeinit();
-}
-void FossilFlushOutput(int16_t) {
-  platform::LineFlush();
-}
-void FossilPurgeOutput(int16_t) {
-  platform::LinePurgeOutput();
-}
-void FossilPurgeInput(int16_t) {
-  platform::LinePurgeInput();
-}
+}  // namespace
 
 int RateCode(uint16_t baud_rate) {
   for (const RateEntry& entry : kRateCodes) {
@@ -88,8 +51,7 @@ int RateCode(uint16_t baud_rate) {
 }
 
 void OpenRemotePort() {
-  const int16_t port = visit.port_number;
-  if (FossilInit(port) != kFossilPresent) {
+  if (!LineOpened()) {
     // Written in the colours the status line left set.
     LocalLineEnd();
     LocalPlainLine("An error has occured while trying to access the Fossil Driver!");
@@ -98,9 +60,10 @@ void OpenRemotePort() {
     LineUnusableExit();
   }
   const int code = RateCode(visit.caller_baud_rate);
-  if (code >= 0) FossilSetRate(port, static_cast<uint8_t>(code * 32 + 3));
-  FossilPurgeInput(port);
-  FossilPurgeOutput(port);
+  // 8 data bits, no parity, 1 stop bit.
+  if (code >= 0) platform::LineSetRate(static_cast<uint8_t>(code * 32 + 3));
+  platform::LinePurgeInput();
+  platform::LinePurgeOutput();
   // An ANSI caller is sent only what changes on his screen, unless the
   // sysop asked for the door's bytes as they are.
   platform::LineShadowScreen(visit.ansi && !visit.exact_output);

@@ -1,4 +1,4 @@
-#include "tests/e2e/caller_terminal.h"
+#include "tests/support/caller_terminal.h"
 
 #include <vterm.h>
 

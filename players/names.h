@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "door/state/records.h"
+// The longest name of a caller or an owner the door keeps.
+constexpr size_t kNameWidth = 35;
 
 // Every control byte (0 to 31 and 127) a blank.
 std::string BlankControlBytes(std::string_view text);

@@ -1,4 +1,4 @@
-#include "door/state/names.h"
+#include "players/names.h"
 
 #include <cstdint>
 

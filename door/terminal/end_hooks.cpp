@@ -1,10 +1,10 @@
-#include "door/terminal/visit_ends.h"
+#include "door/terminal/end_hooks.h"
 
 #include <cstdlib>
 
 namespace {
 
-VisitEnds registered{};
+EndHooks registered{};
 
 // Every end is registered before the first wait or send; one missing is a
 // fault of the program, not of the caller.
@@ -15,7 +15,7 @@ VisitEnds registered{};
 
 }  // namespace
 
-void RegisterVisitEnds(const VisitEnds& ends) {
+void SetEndHooks(const EndHooks& ends) {
   registered = ends;
 }
 

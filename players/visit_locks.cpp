@@ -1,4 +1,4 @@
-#include "door/files/visit_locks.h"
+#include "players/visit_locks.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "common/file_io.h"
-#include "door/state/records.h"
+#include "players/player_record.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "door/state/real48.h"
+#include "players/real48.h"
 
 #include <bit>
 #include <cmath>

@@ -1,12 +1,10 @@
-#include "door/sysop/player_edits.h"
+#include "players/player_edits.h"
 
 #include <functional>
 
 #include "common/file_io.h"
-#include "door/files/player_files.h"
-#include "door/files/visit_locks.h"
-#include "door/state/names.h"
-#include "door/state/visit_state.h"
+#include "players/names.h"
+#include "players/visit_locks.h"
 
 namespace {
 
@@ -50,10 +48,10 @@ using RecordEdit = std::function<void(std::string* records, size_t offset)>;
 EditResult EditPlayer(const PlayerEntry& player, const RecordEdit& edit) {
   const std::string lock = CallerLockName(player.owner);
   int lock_fd = -1;
-  const int held = common::HoldLockFile(lock, &lock_fd);
-  if (held == common::kLockViolation) return {EditOutcome::kInTheDoor};
-  if (held != common::kFileOk) return {EditOutcome::kFileError, held, lock};
-  const int code =
+  const common::FileError held = common::HoldLockFile(lock, &lock_fd);
+  if (held.code == common::kLockViolation) return {EditOutcome::kInTheDoor};
+  if (!held.ok()) return {EditOutcome::kFileError, held};
+  const common::FileError changed =
       common::ChangeRecords(kPlayerFileName, kPlayerRecordSize, [&](std::string* records) {
         const long slot = FindAgain(*records, player);
         if (slot == kNoSuchRecord) return kNoSuchRecord;
@@ -61,15 +59,15 @@ EditResult EditPlayer(const PlayerEntry& player, const RecordEdit& edit) {
         return static_cast<int>(common::kFileOk);
       });
   common::ReleaseLockFile(lock, lock_fd);
-  if (code == kNoSuchRecord) return {EditOutcome::kGone};
-  if (code != common::kFileOk) return {EditOutcome::kFileError, code, kPlayerFileName};
+  if (changed.code == kNoSuchRecord) return {EditOutcome::kGone};
+  if (!changed.ok()) return {EditOutcome::kFileError, changed};
   return {};
 }
 
 }  // namespace
 
-int FindPlayers(const std::string& text, size_t limit, std::vector<PlayerEntry>* found,
-                bool* more) {
+common::FileError FindPlayers(const std::string& text, size_t limit,
+                              std::vector<PlayerEntry>* found, bool* more) {
   found->clear();
   *more = false;
   return common::ReadRecords(

@@ -1,4 +1,4 @@
-#include "tests/e2e/telnet_peer.h"
+#include "tests/support/telnet_peer.h"
 
 #include <algorithm>
 

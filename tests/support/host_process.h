@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/caller_terminal.h"
-#include "tests/e2e/telnet_peer.h"
+#include "tests/support/caller_terminal.h"
+#include "tests/support/telnet_peer.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/host_process.h"
+#include "tests/support/host_process.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -25,7 +25,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/e2e/bbs_files.h"
+#include "tests/support/bbs_files.h"
 
 // The programs the host runs are checked for leaks at every end (their
 // ASAN_OPTIONS are the host's own); the host itself is not the door, and its
