@@ -22,6 +22,7 @@
 
 #include "tests/e2e/host.h"
 #include "tests/e2e/league_files.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
@@ -113,16 +114,9 @@ struct Board {
   }
   // zarvo --league-key in the door directory: what it prints, and its exit code.
   std::pair<std::string, int> LeagueKey() const {
-    const std::string command =
-        "cd '" + door.door_directory() + "' && '" + ZARVO_BINARY + "' --league-key 2>&1";
-    FILE* run = popen(command.c_str(), "r");
-    std::string printed;
-    char chunk[512];
-    for (size_t got; run != nullptr && (got = fread(chunk, 1, sizeof chunk, run)) > 0;) {
-      printed.append(chunk, got);
-    }
-    const int status = run == nullptr ? -1 : pclose(run);
-    return {printed, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    const host::Ran run =
+        host::Shell("cd '" + door.door_directory() + "' && '" ZARVO_BINARY "' --league-key");
+    return {run.output, run.exit_code};
   }
   // This board's Member line, its key made by zarvo --league-key.
   LeagueMemberLine Member(const std::string& roster_name) const {

@@ -15,6 +15,7 @@
 
 #include "tests/e2e/host.h"
 #include "tests/e2e/league_files.h"
+#include "tests/support/shell_run.h"
 
 namespace {
 
@@ -24,22 +25,8 @@ constexpr char kExampleDoorDirectory[] = "/opt/bbs/doors/zarvo";
 constexpr char kExampleProgram[] = "/usr/games/zarvo";
 constexpr char kSystemdAnalyze[] = "/usr/bin/systemd-analyze";
 
-struct Ran {
-  int exit_code;
-  std::string output;  // standard output and error
-};
-
-Ran Shell(const std::string& command) {
-  Ran run{-1, ""};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  char chunk[4096];
-  for (size_t got = 0; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-    run.output.append(chunk, got);
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using host::Ran;
+using host::Shell;
 
 std::string Example(const std::string& name) {
   std::ifstream in(std::string(LEAGUE_TIMER_DIRECTORY) + "/" + name, std::ios::binary);

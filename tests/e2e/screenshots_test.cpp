@@ -14,24 +14,12 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/shell_run.h"
+
 namespace {
 
-struct Ran {
-  int exit_code;
-  std::string output;  // standard output and error
-};
-
-Ran Shell(const std::string& command) {
-  Ran run{-1, ""};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  char chunk[4096];
-  for (size_t got = 0; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-    run.output.append(chunk, got);
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using host::Ran;
+using host::Shell;
 
 std::string Slurp(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
