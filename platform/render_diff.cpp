@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <numeric>
 #include <string_view>
 #include <vector>
@@ -308,25 +308,51 @@ void GoTo(Pointer& pointer, const AnsiRow& caller, const AnsiRow& want, int row,
   PlaceAt(pointer, row, column);
 }
 
-void DrawCell(Pointer& pointer, AnsiRow& caller, const AnsiRow& want, int row, int column,
-              Sink& out) {
-  const AnsiCell& cell = want[static_cast<size_t>(column - 1)];
-  if (row == kAnsiRows && column == kAnsiColumns && cell.glyph == ' ') {
-    // A glyph in the last cell would scroll some terminals: erase it instead.
+bool LastCellBlank(int row, int column, const AnsiCell& cell) {
+  return row == kAnsiRows && column == kAnsiColumns && cell.glyph == ' ';
+}
+
+// To the cell a glyph goes into. From there on, what a row's drawing costs
+// no longer depends on how the cursor came.
+void EnterCell(Pointer& pointer, const AnsiRow& caller, const AnsiRow& want, int row, int column,
+               Sink& out) {
+  if (LastCellBlank(row, column, want[static_cast<size_t>(column - 1)])) {
     out.Add(MoveBytes(pointer, row, column).View());
     PlaceAt(pointer, row, column);
-    SetPen(pointer, cell.pen, out);
-    out.Add("\x1b[K");
-    caller.back() = cell;
     return;
   }
   const bool wraps_there = pointer.known && pointer.wrap_pending && pointer.row < kAnsiRows &&
                            pointer.row + 1 == row && column == 1;
-  if (!wraps_there) GoTo(pointer, caller, want, row, column, out);
+  if (wraps_there) {
+    PlaceAt(pointer, row, column);  // the glyph's own wrap takes it there
+    return;
+  }
+  GoTo(pointer, caller, want, row, column, out);
+}
+
+void DrawCell(Pointer& pointer, AnsiRow& caller, const AnsiRow& want, int row, int column,
+              Sink& out) {
+  const AnsiCell& cell = want[static_cast<size_t>(column - 1)];
+  EnterCell(pointer, caller, want, row, column, out);
   SetPen(pointer, cell.pen, out);
+  if (LastCellBlank(row, column, cell)) {
+    // A glyph in the last cell would scroll some terminals: erase it instead.
+    out.Add("\x1b[K");
+    caller.back() = cell;
+    return;
+  }
   out.Add(cell.glyph);
   caller[static_cast<size_t>(column - 1)] = cell;
   Advance(pointer, row, column);
+}
+
+void EnterPiece(Pointer& pointer, const AnsiRow& caller, const AnsiRow& want, int row,
+                const Piece& piece, Sink& out) {
+  if (piece.erase) {
+    GoTo(pointer, caller, want, row, piece.first, out);
+  } else {
+    EnterCell(pointer, caller, want, row, piece.first, out);
+  }
 }
 
 void DrawRow(const AnsiScreen& sent, const AnsiScreen& wanted, int row,
@@ -348,19 +374,54 @@ void DrawRow(const AnsiScreen& sent, const AnsiScreen& wanted, int row,
   }
 }
 
-// A way to draw a row from one cursor and colours: its bytes, where it
-// leaves them, and the order of its pieces.
-struct RowOption {
-  size_t cost = 0;
-  Pointer exit;
-  int row = 0;
+// ---- The places and colours the cursor is met in ----
+
+// The cursor and colours as one number.
+uint64_t KeyOf(const Pointer& pointer) {
+  const auto part = [](int8_t value) { return static_cast<uint64_t>(value + 2); };
+  return static_cast<uint64_t>(pointer.known) << 39 |
+         static_cast<uint64_t>(pointer.wrap_pending) << 38 |
+         static_cast<uint64_t>(pointer.row) << 30 | static_cast<uint64_t>(pointer.column) << 20 |
+         part(pointer.pen.bold) << 8 | part(pointer.pen.fg) << 4 | part(pointer.pen.bg);
+}
+
+// Each cursor met gets a number, so that the search compares numbers.
+struct Pointers {
+  std::vector<uint64_t> keys;
+  std::vector<Pointer> met;
+  int IdOf(const Pointer& pointer) {
+    const uint64_t key = KeyOf(pointer);
+    const auto at = std::find(keys.begin(), keys.end(), key);
+    if (at != keys.end()) return static_cast<int>(at - keys.begin());
+    keys.push_back(key);
+    met.push_back(pointer);
+    return static_cast<int>(met.size()) - 1;
+  }
+};
+
+// ---- A row's ways ----
+
+// The orders of a row's pieces drawn from the first cell of the first one,
+// in the colours the cursor brings: the cheapest kept for each first piece
+// and each place the row ends in. Every cursor that brings those colours
+// then only adds its way to that first cell.
+struct RowWay {
+  Piece first;
+  int exit = 0;     // where the row leaves the cursor
+  size_t cost = 0;  // from the first cell on
+  int tried = 0;    // among all the orders tried: the earlier wins a tie
   std::vector<Piece> order;
 };
 
-// The cheapest way to draw the row for each place it can end in, over the
-// orders of its pieces: drawn all, or its blank end erased.
-std::vector<RowOption> RowOptions(const AnsiScreen& sent, const AnsiScreen& wanted,
-                                  const RowChanges& changes, const Pointer& entry, int most_runs) {
+struct RowPlan {
+  size_t row_index = 0;
+  AnsiPen pen;
+  std::vector<int> exits;  // in the order the orders first end there
+  std::vector<RowWay> ways;
+};
+
+RowPlan PlanRow(const AnsiScreen& sent, const AnsiScreen& wanted, const RowChanges& changes,
+                size_t row_index, const AnsiPen& pen, int most_runs, Pointers& pointers) {
   std::vector<std::vector<Piece>> variants = {changes.runs};
   if (changes.erase_from != 0) {
     std::vector<Piece> erased;
@@ -372,19 +433,32 @@ std::vector<RowOption> RowOptions(const AnsiScreen& sent, const AnsiScreen& want
     erased.push_back({changes.erase_from, kAnsiColumns, true});
     variants.push_back(std::move(erased));
   }
-  std::vector<RowOption> options;
+  RowPlan plan{row_index, pen, {}, {}};
   std::vector<Piece> order;
+  int tried = 0;
   const auto try_order = [&] {
-    Pointer pointer = entry;
+    Pointer pointer;
+    pointer.pen = pen;
+    PlaceAt(pointer, changes.row, order.front().first);
     Sink counted;
     DrawRow(sent, wanted, changes.row, order, pointer, counted);
-    for (RowOption& held : options) {
-      if (held.exit == pointer) {
-        if (counted.size < held.cost) held = {counted.size, pointer, changes.row, order};
+    const int exit = pointers.IdOf(pointer);
+    if (std::find(plan.exits.begin(), plan.exits.end(), exit) == plan.exits.end()) {
+      plan.exits.push_back(exit);
+    }
+    const Piece& first = order.front();
+    ++tried;
+    for (RowWay& held : plan.ways) {
+      if (held.exit == exit && held.first.first == first.first && held.first.erase == first.erase) {
+        if (counted.size < held.cost) {
+          held.cost = counted.size;
+          held.tried = tried;
+          held.order = order;
+        }
         return;
       }
     }
-    options.push_back({counted.size, pointer, changes.row, order});
+    plan.ways.push_back({first, exit, counted.size, tried, order});
   };
   for (const std::vector<Piece>& pieces : variants) {
     if (static_cast<int>(pieces.size()) > most_runs) {
@@ -401,6 +475,45 @@ std::vector<RowOption> RowOptions(const AnsiScreen& sent, const AnsiScreen& want
       for (int index : indices) order.push_back(pieces[static_cast<size_t>(index)]);
       try_order();
     } while (std::next_permutation(indices.begin(), indices.end()));
+  }
+  return plan;
+}
+
+// The cheapest way to draw the row from one cursor for each place it can
+// end in, over the orders of its pieces: drawn all, or its blank end erased.
+struct RowOption {
+  size_t cost = 0;
+  int exit = 0;
+  int row = 0;
+  const RowWay* way = nullptr;
+};
+
+std::vector<RowOption> RowOptions(const AnsiScreen& sent, const AnsiScreen& wanted,
+                                  const RowChanges& changes, const RowPlan& plan,
+                                  const Pointer& entry) {
+  const AnsiRow& caller = sent.rows[static_cast<size_t>(changes.row - 1)];
+  const AnsiRow& want = wanted.rows[static_cast<size_t>(changes.row - 1)];
+  std::vector<size_t> entering(plan.ways.size());
+  for (size_t index = 0; index < plan.ways.size(); ++index) {
+    Pointer pointer = entry;
+    Sink counted;
+    EnterPiece(pointer, caller, want, changes.row, plan.ways[index].first, counted);
+    entering[index] = counted.size;
+  }
+  std::vector<RowOption> options;
+  options.reserve(plan.exits.size());
+  for (int exit : plan.exits) {
+    RowOption best;
+    for (size_t index = 0; index < plan.ways.size(); ++index) {
+      const RowWay& way = plan.ways[index];
+      if (way.exit != exit) continue;
+      const size_t cost = entering[index] + way.cost;
+      if (best.way == nullptr || cost < best.cost ||
+          (cost == best.cost && way.tried < best.way->tried)) {
+        best = {cost, exit, changes.row, &way};
+      }
+    }
+    options.push_back(best);
   }
   return options;
 }
@@ -440,18 +553,9 @@ size_t FinishCost(const AnsiScreen& wanted, CursorEnd end, Pointer pointer) {
 
 // ---- The order of the rows ----
 
-// The cursor and colours as one number, to look up the row options met before.
-uint64_t KeyOf(size_t row_index, const Pointer& pointer) {
-  const auto part = [](int8_t value) { return static_cast<uint64_t>(value + 2); };
-  return static_cast<uint64_t>(row_index) << 40 | static_cast<uint64_t>(pointer.known) << 39 |
-         static_cast<uint64_t>(pointer.wrap_pending) << 38 |
-         static_cast<uint64_t>(pointer.row) << 30 | static_cast<uint64_t>(pointer.column) << 20 |
-         part(pointer.pen.bold) << 8 | part(pointer.pen.fg) << 4 | part(pointer.pen.bg);
-}
-
 // One way to have drawn some of the rows: the cost so far, and how it came.
 struct Step {
-  Pointer pointer;
+  int pointer = 0;
   size_t cost = 0;
   int previous = -1;  // the step before, -1 for the start
   int options = -1;   // the row options it took
@@ -463,33 +567,50 @@ struct Search {
   const AnsiScreen& wanted;
   std::vector<RowChanges> rows;
   int most_runs;
+  Pointers pointers;
   std::vector<Step> steps;
-  std::map<uint64_t, int> option_index;
+  // Plans by row and entry colours; row options by entry cursor and row.
+  std::deque<RowPlan> plans;
+  std::vector<int> options_index;  // pointer id * rows + row index, -1 until needed
   std::vector<std::vector<RowOption>> options;
 };
 
-int OptionsFor(Search& search, size_t row_index, const Pointer& entry) {
-  const auto [at, added] = search.option_index.try_emplace(KeyOf(row_index, entry),
-                                                           static_cast<int>(search.options.size()));
-  if (added) {
-    search.options.push_back(
-        RowOptions(search.sent, search.wanted, search.rows[row_index], entry, search.most_runs));
+const RowPlan& PlanFor(Search& search, size_t row_index, const AnsiPen& pen) {
+  for (const RowPlan& plan : search.plans) {
+    if (plan.row_index == row_index && plan.pen == pen) return plan;
   }
-  return at->second;
+  search.plans.push_back(PlanRow(search.sent, search.wanted, search.rows[row_index], row_index, pen,
+                                 search.most_runs, search.pointers));
+  return search.plans.back();
+}
+
+int OptionsFor(Search& search, size_t row_index, int entry) {
+  const size_t count = search.rows.size();
+  const size_t at = static_cast<size_t>(entry) * count + row_index;
+  if (search.options_index.size() <= at) {
+    search.options_index.resize(search.pointers.met.size() * count, -1);
+  }
+  if (search.options_index[at] < 0) {
+    const Pointer pointer = search.pointers.met[static_cast<size_t>(entry)];
+    const RowPlan& plan = PlanFor(search, row_index, pointer.pen);
+    search.options.push_back(
+        RowOptions(search.sent, search.wanted, search.rows[row_index], plan, pointer));
+    search.options_index[at] = static_cast<int>(search.options.size()) - 1;
+  }
+  return search.options_index[at];
 }
 
 // Every way on from `from` through row `row_index` into `layer`, the
 // cheapest kept for each place the row ends in.
 void StepThrough(Search& search, int from, size_t row_index, std::vector<int>& layer) {
-  const int options =
-      OptionsFor(search, row_index, search.steps[static_cast<size_t>(from)].pointer);
+  const Step start = search.steps[static_cast<size_t>(from)];
+  const int options = OptionsFor(search, row_index, start.pointer);
   const std::vector<RowOption>& ways = search.options[static_cast<size_t>(options)];
   for (size_t option = 0; option < ways.size(); ++option) {
     const RowOption& way = ways[option];
-    Step step{way.exit, search.steps[static_cast<size_t>(from)].cost + way.cost, from, options,
-              static_cast<int>(option)};
+    const Step step{way.exit, start.cost + way.cost, from, options, static_cast<int>(option)};
     bool kept = false;
-    for (int& held : layer) {
+    for (int held : layer) {
       Step& other = search.steps[static_cast<size_t>(held)];
       if (other.pointer == step.pointer) {
         if (step.cost < other.cost) other = step;
@@ -512,13 +633,13 @@ std::string AnsiPenBytes(const AnsiPen& have, const AnsiPen& need) {
 
 std::string RenderDiff(const AnsiScreen& sent, const AnsiScreen& wanted, CursorEnd end,
                        const RenderSearch& limits) {
-  Search search{sent, wanted, {}, limits.runs, {}, {}, {}};
+  Search search{sent, wanted, {}, limits.runs, {}, {}, {}, {}, {}};
   for (int row = 1; row <= kAnsiRows; ++row) {
     RowChanges changes = ChangesOf(sent, wanted, row);
     if (!changes.runs.empty()) search.rows.push_back(std::move(changes));
   }
   const size_t count = search.rows.size();
-  search.steps.push_back(Step{PointerOf(sent)});
+  search.steps.push_back(Step{search.pointers.IdOf(PointerOf(sent))});
   std::vector<int> last_layer;
   if (static_cast<int>(count) <= limits.rows) {
     // Every order: the rows drawn so far as a set, the cheapest way kept for
@@ -545,7 +666,8 @@ std::string RenderDiff(const AnsiScreen& sent, const AnsiScreen& wanted, CursorE
   size_t best_cost = 0;
   for (int index : last_layer) {
     const Step& step = search.steps[static_cast<size_t>(index)];
-    const size_t cost = step.cost + FinishCost(wanted, end, step.pointer);
+    const size_t cost =
+        step.cost + FinishCost(wanted, end, search.pointers.met[static_cast<size_t>(step.pointer)]);
     if (best < 0 || cost < best_cost) {
       best = index;
       best_cost = cost;
@@ -562,7 +684,7 @@ std::string RenderDiff(const AnsiScreen& sent, const AnsiScreen& wanted, CursorE
   Sink out{&bytes};
   Pointer pointer = PointerOf(sent);
   for (auto way = path.rbegin(); way != path.rend(); ++way) {
-    DrawRow(sent, wanted, (*way)->row, (*way)->order, pointer, out);
+    DrawRow(sent, wanted, (*way)->row, (*way)->way->order, pointer, out);
   }
   Finish(wanted, end, pointer, out);
   return bytes;
