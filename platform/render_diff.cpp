@@ -568,7 +568,10 @@ struct Search {
   std::vector<RowChanges> rows;
   int most_runs;
   Pointers pointers;
+  // The layers one after another: the ways to have drawn one set of rows,
+  // the cheapest kept for each place the last one ended in.
   std::vector<Step> steps;
+  std::vector<int> held;  // by pointer id: its step in the layer being made, or -1
   // Plans by row and entry colours; row options by entry cursor and row.
   std::deque<RowPlan> plans;
   std::vector<int> options_index;  // pointer id * rows + row index, -1 until needed
@@ -600,28 +603,35 @@ int OptionsFor(Search& search, size_t row_index, int entry) {
   return search.options_index[at];
 }
 
-// Every way on from `from` through row `row_index` into `layer`, the
-// cheapest kept for each place the row ends in.
-void StepThrough(Search& search, int from, size_t row_index, std::vector<int>& layer) {
-  const Step start = search.steps[static_cast<size_t>(from)];
-  const int options = OptionsFor(search, row_index, start.pointer);
-  const std::vector<RowOption>& ways = search.options[static_cast<size_t>(options)];
-  for (size_t option = 0; option < ways.size(); ++option) {
-    const RowOption& way = ways[option];
-    const Step step{way.exit, start.cost + way.cost, from, options, static_cast<int>(option)};
-    bool kept = false;
-    for (int held : layer) {
-      Step& other = search.steps[static_cast<size_t>(held)];
-      if (other.pointer == step.pointer) {
-        if (step.cost < other.cost) other = step;
-        kept = true;
-        break;
+// Into the layer being made, from the steps `from` to `to` of an earlier
+// one, every way on through row `row_index`.
+void StepThrough(Search& search, size_t from, size_t to, size_t row_index) {
+  for (size_t index = from; index < to; ++index) {
+    const Step start = search.steps[index];
+    const int options = OptionsFor(search, row_index, start.pointer);
+    const std::vector<RowOption>& ways = search.options[static_cast<size_t>(options)];
+    if (search.held.size() < search.pointers.met.size()) {
+      search.held.resize(search.pointers.met.size(), -1);
+    }
+    for (size_t option = 0; option < ways.size(); ++option) {
+      const RowOption& way = ways[option];
+      const Step step{way.exit, start.cost + way.cost, static_cast<int>(index), options,
+                      static_cast<int>(option)};
+      int& held = search.held[static_cast<size_t>(way.exit)];
+      if (held < 0) {
+        held = static_cast<int>(search.steps.size());
+        search.steps.push_back(step);
+      } else if (step.cost < search.steps[static_cast<size_t>(held)].cost) {
+        search.steps[static_cast<size_t>(held)] = step;
       }
     }
-    if (!kept) {
-      layer.push_back(static_cast<int>(search.steps.size()));
-      search.steps.push_back(step);
-    }
+  }
+}
+
+// The layer just made is done: the next starts empty.
+void CloseLayer(Search& search, size_t from) {
+  for (size_t index = from; index < search.steps.size(); ++index) {
+    search.held[static_cast<size_t>(search.steps[index].pointer)] = -1;
   }
 }
 
@@ -633,43 +643,49 @@ std::string AnsiPenBytes(const AnsiPen& have, const AnsiPen& need) {
 
 std::string RenderDiff(const AnsiScreen& sent, const AnsiScreen& wanted, CursorEnd end,
                        const RenderSearch& limits) {
-  Search search{sent, wanted, {}, limits.runs, {}, {}, {}, {}, {}};
+  Search search{sent, wanted, {}, limits.runs, {}, {}, {}, {}, {}, {}};
   for (int row = 1; row <= kAnsiRows; ++row) {
     RowChanges changes = ChangesOf(sent, wanted, row);
     if (!changes.runs.empty()) search.rows.push_back(std::move(changes));
   }
   const size_t count = search.rows.size();
   search.steps.push_back(Step{search.pointers.IdOf(PointerOf(sent))});
-  std::vector<int> last_layer;
+  size_t last_layer = 0;
   if (static_cast<int>(count) <= limits.rows) {
-    // Every order: the rows drawn so far as a set, the cheapest way kept for
-    // each place the last one ended in.
-    std::vector<std::vector<int>> layers(size_t{1} << count);
-    layers[0] = {0};
-    for (size_t drawn = 0; drawn + 1 < layers.size(); ++drawn) {
-      for (size_t row_index = 0; row_index < count; ++row_index) {
-        if ((drawn >> row_index & 1) != 0) continue;
-        std::vector<int>& next = layers[drawn | size_t{1} << row_index];
-        for (int from : layers[drawn]) StepThrough(search, from, row_index, next);
+    // Every order: a layer for each set of rows drawn, in the order of their
+    // numbers, so that a set's layer comes after those it grows from. Its
+    // ways arrive as they would if each smaller set's were carried forward
+    // in turn: from the set without its highest row first.
+    const size_t sets = size_t{1} << count;
+    std::vector<size_t> layer_start(sets + 1, 0);
+    layer_start[1] = 1;
+    for (size_t drawn = 1; drawn < sets; ++drawn) {
+      layer_start[drawn] = search.steps.size();
+      for (size_t row_index = count; row_index-- > 0;) {
+        if ((drawn >> row_index & 1) == 0) continue;
+        const size_t before = drawn & ~(size_t{1} << row_index);
+        StepThrough(search, layer_start[before], layer_start[before + 1], row_index);
       }
+      layer_start[drawn + 1] = search.steps.size();
+      CloseLayer(search, layer_start[drawn]);
     }
-    last_layer = std::move(layers.back());
+    last_layer = layer_start[sets - 1];
   } else {
-    last_layer = {0};
     for (size_t row_index = 0; row_index < count; ++row_index) {
-      std::vector<int> next;
-      for (int from : last_layer) StepThrough(search, from, row_index, next);
-      last_layer = std::move(next);
+      const size_t from = last_layer;
+      last_layer = search.steps.size();
+      StepThrough(search, from, last_layer, row_index);
+      CloseLayer(search, last_layer);
     }
   }
   int best = -1;
   size_t best_cost = 0;
-  for (int index : last_layer) {
-    const Step& step = search.steps[static_cast<size_t>(index)];
+  for (size_t index = last_layer; index < search.steps.size(); ++index) {
+    const Step& step = search.steps[index];
     const size_t cost =
         step.cost + FinishCost(wanted, end, search.pointers.met[static_cast<size_t>(step.pointer)]);
     if (best < 0 || cost < best_cost) {
-      best = index;
+      best = static_cast<int>(index);
       best_cost = cost;
     }
   }
