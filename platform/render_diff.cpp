@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <cstring>
 #include <numeric>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -219,6 +220,7 @@ PenChange ChangePen(const AnsiPen& have, const AnsiPen& need) {
 }
 
 void SetPen(Pointer& pointer, const AnsiPen& need, Sink& out) {
+  if (PenServes(pointer.pen, need)) return;
   const PenChange change = ChangePen(pointer.pen, need);
   out.Add(change.bytes.View());
   pointer.pen = change.after;
@@ -244,11 +246,19 @@ bool Changed(const AnsiCell& want, const AnsiCell& sent) {
   return want.known && !(want == sent);
 }
 
+// A cell is its five bytes and nothing else, so rows compare as memory.
+static_assert(std::has_unique_object_representations_v<AnsiCell>);
+
+bool SameRow(const AnsiRow& one, const AnsiRow& other) {
+  return std::memcmp(one.data(), other.data(), sizeof(AnsiRow)) == 0;
+}
+
 RowChanges ChangesOf(const AnsiScreen& sent, const AnsiScreen& wanted, int row) {
   const AnsiRow& have = sent.rows[static_cast<size_t>(row - 1)];
   const AnsiRow& want = wanted.rows[static_cast<size_t>(row - 1)];
   RowChanges changes;
   changes.row = row;
+  if (SameRow(have, want)) return changes;
   for (int column = 1; column <= kAnsiColumns; ++column) {
     const size_t index = static_cast<size_t>(column - 1);
     if (!Changed(want[index], have[index])) continue;
@@ -258,6 +268,7 @@ RowChanges ChangesOf(const AnsiScreen& sent, const AnsiScreen& wanted, int row) 
       changes.runs.push_back({column, column, false});
     }
   }
+  if (changes.runs.empty()) return changes;
   // The first changed cell from which the row is blank in one background.
   int blank_from = kAnsiColumns + 1;
   const AnsiCell& end = want.back();
@@ -316,6 +327,9 @@ bool LastCellBlank(int row, int column, const AnsiCell& cell) {
 // no longer depends on how the cursor came.
 void EnterCell(Pointer& pointer, const AnsiRow& caller, const AnsiRow& want, int row, int column,
                Sink& out) {
+  if (pointer.known && !pointer.wrap_pending && pointer.row == row && pointer.column == column) {
+    return;
+  }
   if (LastCellBlank(row, column, want[static_cast<size_t>(column - 1)])) {
     out.Add(MoveBytes(pointer, row, column).View());
     PlaceAt(pointer, row, column);
@@ -488,20 +502,19 @@ struct RowOption {
   const RowWay* way = nullptr;
 };
 
-std::vector<RowOption> RowOptions(const AnsiScreen& sent, const AnsiScreen& wanted,
-                                  const RowChanges& changes, const RowPlan& plan,
-                                  const Pointer& entry) {
+// Appends the row's options from `entry`, one for each place it can end in.
+void AddRowOptions(const AnsiScreen& sent, const AnsiScreen& wanted, const RowChanges& changes,
+                   const RowPlan& plan, const Pointer& entry, std::vector<size_t>& entering,
+                   std::vector<RowOption>& options) {
   const AnsiRow& caller = sent.rows[static_cast<size_t>(changes.row - 1)];
   const AnsiRow& want = wanted.rows[static_cast<size_t>(changes.row - 1)];
-  std::vector<size_t> entering(plan.ways.size());
+  entering.resize(plan.ways.size());
   for (size_t index = 0; index < plan.ways.size(); ++index) {
     Pointer pointer = entry;
     Sink counted;
     EnterPiece(pointer, caller, want, changes.row, plan.ways[index].first, counted);
     entering[index] = counted.size;
   }
-  std::vector<RowOption> options;
-  options.reserve(plan.exits.size());
   for (int exit : plan.exits) {
     RowOption best;
     for (size_t index = 0; index < plan.ways.size(); ++index) {
@@ -515,7 +528,6 @@ std::vector<RowOption> RowOptions(const AnsiScreen& sent, const AnsiScreen& want
     }
     options.push_back(best);
   }
-  return options;
 }
 
 // ---- The end ----
@@ -556,10 +568,15 @@ size_t FinishCost(const AnsiScreen& wanted, CursorEnd end, Pointer pointer) {
 // One way to have drawn some of the rows: the cost so far, and how it came.
 struct Step {
   int pointer = 0;
-  size_t cost = 0;
   int previous = -1;  // the step before, -1 for the start
-  int options = -1;   // the row options it took
-  int option = -1;
+  size_t cost = 0;
+  size_t option = 0;  // the row option it took
+};
+
+// The row options from one cursor, in `Search::options`.
+struct OptionSpan {
+  size_t begin = 0;
+  size_t end = 0;
 };
 
 struct Search {
@@ -572,10 +589,14 @@ struct Search {
   // the cheapest kept for each place the last one ended in.
   std::vector<Step> steps;
   std::vector<int> held;  // by pointer id: its step in the layer being made, or -1
-  // Plans by row and entry colours; row options by entry cursor and row.
-  std::deque<RowPlan> plans;
-  std::vector<int> options_index;  // pointer id * rows + row index, -1 until needed
-  std::vector<std::vector<RowOption>> options;
+  // Plans by row and entry colours (the row options point into their ways,
+  // which stay where they are when a plan moves); row options by entry
+  // cursor and row.
+  std::vector<RowPlan> plans;
+  std::vector<int> spans_index;  // pointer id * rows + row index, -1 until needed
+  std::vector<OptionSpan> spans;
+  std::vector<RowOption> options;
+  std::vector<size_t> entering;
 };
 
 const RowPlan& PlanFor(Search& search, size_t row_index, const AnsiPen& pen) {
@@ -587,36 +608,37 @@ const RowPlan& PlanFor(Search& search, size_t row_index, const AnsiPen& pen) {
   return search.plans.back();
 }
 
-int OptionsFor(Search& search, size_t row_index, int entry) {
-  const size_t count = search.rows.size();
-  const size_t at = static_cast<size_t>(entry) * count + row_index;
-  if (search.options_index.size() <= at) {
-    search.options_index.resize(search.pointers.met.size() * count, -1);
+OptionSpan OptionsFor(Search& search, size_t row_index, int entry) {
+  const size_t at = static_cast<size_t>(entry) * search.rows.size() + row_index;
+  if (search.spans_index.size() <= at) {
+    search.spans_index.resize(search.pointers.met.size() * search.rows.size(), -1);
   }
-  if (search.options_index[at] < 0) {
+  if (search.spans_index[at] < 0) {
     const Pointer pointer = search.pointers.met[static_cast<size_t>(entry)];
     const RowPlan& plan = PlanFor(search, row_index, pointer.pen);
-    search.options.push_back(
-        RowOptions(search.sent, search.wanted, search.rows[row_index], plan, pointer));
-    search.options_index[at] = static_cast<int>(search.options.size()) - 1;
+    OptionSpan span{search.options.size(), 0};
+    AddRowOptions(search.sent, search.wanted, search.rows[row_index], plan, pointer,
+                  search.entering, search.options);
+    span.end = search.options.size();
+    search.spans_index[at] = static_cast<int>(search.spans.size());
+    search.spans.push_back(span);
   }
-  return search.options_index[at];
+  return search.spans[static_cast<size_t>(search.spans_index[at])];
 }
 
 // Into the layer being made, from the steps `from` to `to` of an earlier
 // one, every way on through row `row_index`.
 void StepThrough(Search& search, size_t from, size_t to, size_t row_index) {
   for (size_t index = from; index < to; ++index) {
-    const Step start = search.steps[index];
-    const int options = OptionsFor(search, row_index, start.pointer);
-    const std::vector<RowOption>& ways = search.options[static_cast<size_t>(options)];
+    const int pointer = search.steps[index].pointer;
+    const size_t cost = search.steps[index].cost;
+    const OptionSpan span = OptionsFor(search, row_index, pointer);
     if (search.held.size() < search.pointers.met.size()) {
       search.held.resize(search.pointers.met.size(), -1);
     }
-    for (size_t option = 0; option < ways.size(); ++option) {
-      const RowOption& way = ways[option];
-      const Step step{way.exit, start.cost + way.cost, static_cast<int>(index), options,
-                      static_cast<int>(option)};
+    for (size_t option = span.begin; option < span.end; ++option) {
+      const RowOption& way = search.options[option];
+      const Step step{way.exit, static_cast<int>(index), cost + way.cost, option};
       int& held = search.held[static_cast<size_t>(way.exit)];
       if (held < 0) {
         held = static_cast<int>(search.steps.size());
@@ -635,23 +657,13 @@ void CloseLayer(Search& search, size_t from) {
   }
 }
 
-}  // namespace
-
-std::string AnsiPenBytes(const AnsiPen& have, const AnsiPen& need) {
-  return std::string(ChangePen(have, need).bytes.View());
-}
-
-std::string RenderDiff(const AnsiScreen& sent, const AnsiScreen& wanted, CursorEnd end,
-                       const RenderSearch& limits) {
-  Search search{sent, wanted, {}, limits.runs, {}, {}, {}, {}, {}, {}};
-  for (int row = 1; row <= kAnsiRows; ++row) {
-    RowChanges changes = ChangesOf(sent, wanted, row);
-    if (!changes.runs.empty()) search.rows.push_back(std::move(changes));
-  }
+// The cheapest way through the changed rows, the end's bytes counted: the
+// option taken in each row, in the order they are drawn.
+std::vector<const RowOption*> CheapestRows(Search& search, CursorEnd end, int most_rows) {
   const size_t count = search.rows.size();
-  search.steps.push_back(Step{search.pointers.IdOf(PointerOf(sent))});
+  search.steps.push_back(Step{search.pointers.IdOf(PointerOf(search.sent))});
   size_t last_layer = 0;
-  if (static_cast<int>(count) <= limits.rows) {
+  if (static_cast<int>(count) <= most_rows) {
     // Every order: a layer for each set of rows drawn, in the order of their
     // numbers, so that a set's layer comes after those it grows from. Its
     // ways arrive as they would if each smaller set's were carried forward
@@ -683,7 +695,8 @@ std::string RenderDiff(const AnsiScreen& sent, const AnsiScreen& wanted, CursorE
   for (size_t index = last_layer; index < search.steps.size(); ++index) {
     const Step& step = search.steps[index];
     const size_t cost =
-        step.cost + FinishCost(wanted, end, search.pointers.met[static_cast<size_t>(step.pointer)]);
+        step.cost +
+        FinishCost(search.wanted, end, search.pointers.met[static_cast<size_t>(step.pointer)]);
     if (best < 0 || cost < best_cost) {
       best = static_cast<int>(index);
       best_cost = cost;
@@ -693,15 +706,31 @@ std::string RenderDiff(const AnsiScreen& sent, const AnsiScreen& wanted, CursorE
   for (int index = best; search.steps[static_cast<size_t>(index)].previous >= 0;
        index = search.steps[static_cast<size_t>(index)].previous) {
     const Step& step = search.steps[static_cast<size_t>(index)];
-    path.push_back(
-        &search.options[static_cast<size_t>(step.options)][static_cast<size_t>(step.option)]);
+    path.push_back(&search.options[step.option]);
   }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+}  // namespace
+
+std::string AnsiPenBytes(const AnsiPen& have, const AnsiPen& need) {
+  return std::string(ChangePen(have, need).bytes.View());
+}
+
+std::string RenderDiff(const AnsiScreen& sent, const AnsiScreen& wanted, CursorEnd end,
+                       const RenderSearch& limits) {
+  Search search{sent, wanted, {}, limits.runs, {}, {}, {}, {}, {}, {}, {}, {}};
+  for (int row = 1; row <= kAnsiRows; ++row) {
+    RowChanges changes = ChangesOf(sent, wanted, row);
+    if (!changes.runs.empty()) search.rows.push_back(std::move(changes));
+  }
+  std::vector<const RowOption*> path;
+  if (!search.rows.empty()) path = CheapestRows(search, end, limits.rows);
   std::string bytes;
   Sink out{&bytes};
   Pointer pointer = PointerOf(sent);
-  for (auto way = path.rbegin(); way != path.rend(); ++way) {
-    DrawRow(sent, wanted, (*way)->row, (*way)->way->order, pointer, out);
-  }
+  for (const RowOption* way : path) DrawRow(sent, wanted, way->row, way->way->order, pointer, out);
   Finish(wanted, end, pointer, out);
   return bytes;
 }
