@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -369,14 +370,30 @@ void EnterPiece(Pointer& pointer, const AnsiRow& caller, const AnsiRow& want, in
   }
 }
 
-void DrawRow(const AnsiScreen& sent, const AnsiScreen& wanted, int row,
-             const std::vector<Piece>& order, Pointer& pointer, Sink& out) {
+// A glyph that is not a blank leaves the colours its own, whatever they were.
+bool PenFull(const AnsiPen& pen) {
+  return pen.bold != kPenAny && pen.fg != kPenAny && pen.bg != kPenAny;
+}
+
+constexpr size_t kNoGlyph = SIZE_MAX;
+
+// Draws the pieces in `order`. Returns what `out` had counted once the
+// first glyph that is not a blank was drawn (kNoGlyph for none); with
+// `until_glyph`, it stops there.
+size_t DrawRow(const AnsiScreen& sent, const AnsiScreen& wanted, int row,
+               std::span<const Piece> order, Pointer& pointer, Sink& out,
+               bool until_glyph = false) {
   AnsiRow caller = sent.rows[static_cast<size_t>(row - 1)];
   const AnsiRow& want = wanted.rows[static_cast<size_t>(row - 1)];
+  size_t at_glyph = kNoGlyph;
   for (const Piece& piece : order) {
     if (!piece.erase) {
       for (int column = piece.first; column <= piece.last; ++column) {
         DrawCell(pointer, caller, want, row, column, out);
+        if (at_glyph == kNoGlyph && PenFull(want[static_cast<size_t>(column - 1)].pen)) {
+          at_glyph = out.size;
+          if (until_glyph) return at_glyph;
+        }
       }
       continue;
     }
@@ -386,6 +403,7 @@ void DrawRow(const AnsiScreen& sent, const AnsiScreen& wanted, int row,
     out.Add("\x1b[K");
     std::fill(caller.begin() + (piece.first - 1), caller.end(), blank);
   }
+  return at_glyph;
 }
 
 // ---- The places and colours the cursor is met in ----
@@ -415,27 +433,29 @@ struct Pointers {
 
 // ---- A row's ways ----
 
-// The orders of a row's pieces drawn from the first cell of the first one,
-// in the colours the cursor brings: the cheapest kept for each first piece
-// and each place the row ends in. Every cursor that brings those colours
-// then only adds its way to that first cell.
-struct RowWay {
-  Piece first;
-  int exit = 0;     // where the row leaves the cursor
-  size_t cost = 0;  // from the first cell on
-  int tried = 0;    // among all the orders tried: the earlier wins a tie
-  std::vector<Piece> order;
+// The orders of a row's pieces: drawn all, or its blank end erased; every
+// order of up to `most_runs` pieces, else left to right and right to left.
+// From an order's first glyph that is not a blank on, its bytes and where it
+// leaves the cursor are the same whatever cursor it started from: they are
+// worked out once.
+struct RowOrder {
+  size_t begin = 0;  // its pieces in RowOrders::pieces
+  size_t size = 0;
+  bool glyph = false;      // it draws a glyph that is not a blank
+  size_t after_glyph = 0;  // the bytes after that glyph
+  int exit = 0;            // where it leaves the cursor, when it draws one
 };
 
-struct RowPlan {
-  size_t row_index = 0;
-  AnsiPen pen;
-  std::vector<int> exits;  // in the order the orders first end there
-  std::vector<RowWay> ways;
+struct RowOrders {
+  std::vector<Piece> pieces;
+  std::vector<RowOrder> orders;  // in the order they are tried
+  std::span<const Piece> PiecesOf(const RowOrder& order) const {
+    return std::span<const Piece>(pieces).subspan(order.begin, order.size);
+  }
 };
 
-RowPlan PlanRow(const AnsiScreen& sent, const AnsiScreen& wanted, const RowChanges& changes,
-                size_t row_index, const AnsiPen& pen, int most_runs, Pointers& pointers) {
+RowOrders OrdersOf(const AnsiScreen& sent, const AnsiScreen& wanted, const RowChanges& changes,
+                   int most_runs, const AnsiPen& pen, Pointers& pointers) {
   std::vector<std::vector<Piece>> variants = {changes.runs};
   if (changes.erase_from != 0) {
     std::vector<Piece> erased;
@@ -447,48 +467,87 @@ RowPlan PlanRow(const AnsiScreen& sent, const AnsiScreen& wanted, const RowChang
     erased.push_back({changes.erase_from, kAnsiColumns, true});
     variants.push_back(std::move(erased));
   }
-  RowPlan plan{row_index, pen, {}, {}};
-  std::vector<Piece> order;
-  int tried = 0;
-  const auto try_order = [&] {
-    Pointer pointer;
-    pointer.pen = pen;
-    PlaceAt(pointer, changes.row, order.front().first);
-    Sink counted;
-    DrawRow(sent, wanted, changes.row, order, pointer, counted);
-    const int exit = pointers.IdOf(pointer);
-    if (std::find(plan.exits.begin(), plan.exits.end(), exit) == plan.exits.end()) {
-      plan.exits.push_back(exit);
-    }
-    const Piece& first = order.front();
-    ++tried;
-    for (RowWay& held : plan.ways) {
-      if (held.exit == exit && held.first.first == first.first && held.first.erase == first.erase) {
-        if (counted.size < held.cost) {
-          held.cost = counted.size;
-          held.tried = tried;
-          held.order = order;
-        }
-        return;
-      }
-    }
-    plan.ways.push_back({first, exit, counted.size, tried, order});
+  RowOrders orders;
+  const auto add = [&](const std::vector<Piece>& order) {
+    orders.orders.push_back({orders.pieces.size(), order.size()});
+    orders.pieces.insert(orders.pieces.end(), order.begin(), order.end());
   };
   for (const std::vector<Piece>& pieces : variants) {
     if (static_cast<int>(pieces.size()) > most_runs) {
-      order = pieces;
-      try_order();
-      std::reverse(order.begin(), order.end());
-      try_order();
+      add(pieces);
+      add(std::vector<Piece>(pieces.rbegin(), pieces.rend()));
       continue;
     }
     std::vector<int> indices(pieces.size());
     std::iota(indices.begin(), indices.end(), 0);
+    std::vector<Piece> order;
     do {
       order.clear();
       for (int index : indices) order.push_back(pieces[static_cast<size_t>(index)]);
-      try_order();
+      add(order);
     } while (std::next_permutation(indices.begin(), indices.end()));
+  }
+  for (RowOrder& order : orders.orders) {
+    const std::span<const Piece> pieces = orders.PiecesOf(order);
+    Pointer pointer;
+    pointer.pen = pen;
+    PlaceAt(pointer, changes.row, pieces.front().first);
+    Sink counted;
+    const size_t at_glyph = DrawRow(sent, wanted, changes.row, pieces, pointer, counted);
+    order.glyph = at_glyph != kNoGlyph;
+    if (order.glyph) {
+      order.after_glyph = counted.size - at_glyph;
+      order.exit = pointers.IdOf(pointer);
+    }
+  }
+  return orders;
+}
+
+// The orders drawn from the first cell of the first piece, in the colours
+// the cursor brings: the cheapest kept for each first piece and each place
+// the row ends in. Every cursor that brings those colours then only adds
+// its way to that first cell.
+struct RowWay {
+  Piece first;
+  int exit = 0;      // where the row leaves the cursor
+  size_t cost = 0;   // from the first cell on
+  size_t tried = 0;  // its place among the orders: the earlier wins a tie
+  std::span<const Piece> order;
+};
+
+struct RowPlan {
+  size_t row_index = 0;
+  AnsiPen pen;
+  std::vector<int> exits;  // in the order the orders first end there
+  std::vector<RowWay> ways;
+};
+
+RowPlan PlanRow(const AnsiScreen& sent, const AnsiScreen& wanted, const RowChanges& changes,
+                const RowOrders& orders, size_t row_index, const AnsiPen& pen, Pointers& pointers) {
+  RowPlan plan{row_index, pen, {}, {}};
+  for (size_t tried = 0; tried < orders.orders.size(); ++tried) {
+    const RowOrder& order = orders.orders[tried];
+    const std::span<const Piece> pieces = orders.PiecesOf(order);
+    const Piece& first = pieces.front();
+    Pointer pointer;
+    pointer.pen = pen;
+    PlaceAt(pointer, changes.row, first.first);
+    Sink counted;
+    DrawRow(sent, wanted, changes.row, pieces, pointer, counted, order.glyph);
+    const size_t cost = order.glyph ? counted.size + order.after_glyph : counted.size;
+    const int exit = order.glyph ? order.exit : pointers.IdOf(pointer);
+    if (std::find(plan.exits.begin(), plan.exits.end(), exit) == plan.exits.end()) {
+      plan.exits.push_back(exit);
+    }
+    bool held_already = false;
+    for (RowWay& held : plan.ways) {
+      if (held.exit == exit && held.first.first == first.first && held.first.erase == first.erase) {
+        if (cost < held.cost) held = {first, exit, cost, tried, pieces};
+        held_already = true;
+        break;
+      }
+    }
+    if (!held_already) plan.ways.push_back({first, exit, cost, tried, pieces});
   }
   return plan;
 }
@@ -593,7 +652,8 @@ struct Search {
   // which stay where they are when a plan moves); row options by entry
   // cursor and row.
   std::vector<RowPlan> plans;
-  std::vector<int> spans_index;  // pointer id * rows + row index, -1 until needed
+  std::vector<RowOrders> orders;  // by row index, made when first needed
+  std::vector<int> spans_index;   // pointer id * rows + row index, -1 until needed
   std::vector<OptionSpan> spans;
   std::vector<RowOption> options;
   std::vector<size_t> entering;
@@ -603,8 +663,13 @@ const RowPlan& PlanFor(Search& search, size_t row_index, const AnsiPen& pen) {
   for (const RowPlan& plan : search.plans) {
     if (plan.row_index == row_index && plan.pen == pen) return plan;
   }
-  search.plans.push_back(PlanRow(search.sent, search.wanted, search.rows[row_index], row_index, pen,
-                                 search.most_runs, search.pointers));
+  RowOrders& orders = search.orders[row_index];
+  if (orders.orders.empty()) {
+    orders = OrdersOf(search.sent, search.wanted, search.rows[row_index], search.most_runs, pen,
+                      search.pointers);
+  }
+  search.plans.push_back(PlanRow(search.sent, search.wanted, search.rows[row_index], orders,
+                                 row_index, pen, search.pointers));
   return search.plans.back();
 }
 
@@ -661,6 +726,7 @@ void CloseLayer(Search& search, size_t from) {
 // option taken in each row, in the order they are drawn.
 std::vector<const RowOption*> CheapestRows(Search& search, CursorEnd end, int most_rows) {
   const size_t count = search.rows.size();
+  search.orders.resize(count);
   search.steps.push_back(Step{search.pointers.IdOf(PointerOf(search.sent))});
   size_t last_layer = 0;
   if (static_cast<int>(count) <= most_rows) {
@@ -720,7 +786,7 @@ std::string AnsiPenBytes(const AnsiPen& have, const AnsiPen& need) {
 
 std::string RenderDiff(const AnsiScreen& sent, const AnsiScreen& wanted, CursorEnd end,
                        const RenderSearch& limits) {
-  Search search{sent, wanted, {}, limits.runs, {}, {}, {}, {}, {}, {}, {}, {}};
+  Search search{sent, wanted, {}, limits.runs, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   for (int row = 1; row <= kAnsiRows; ++row) {
     RowChanges changes = ChangesOf(sent, wanted, row);
     if (!changes.runs.empty()) search.rows.push_back(std::move(changes));
