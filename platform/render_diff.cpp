@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory_resource>
 #include <numeric>
 #include <span>
 #include <string_view>
@@ -237,9 +239,11 @@ struct Piece {
   bool erase = false;
 };
 
+// A changed row; its runs, left to right, in a list of all the rows' runs.
 struct RowChanges {
   int row = 0;
-  std::vector<Piece> runs;
+  size_t runs_begin = 0;
+  size_t runs_size = 0;
   int erase_from = 0;  // 0: the row does not end in changed blanks of one background
 };
 
@@ -254,31 +258,35 @@ bool SameRow(const AnsiRow& one, const AnsiRow& other) {
   return std::memcmp(one.data(), other.data(), sizeof(AnsiRow)) == 0;
 }
 
-RowChanges ChangesOf(const AnsiScreen& sent, const AnsiScreen& wanted, int row) {
+// Appends the row's runs of changed cells to `runs`.
+RowChanges ChangesOf(const AnsiScreen& sent, const AnsiScreen& wanted, int row,
+                     std::pmr::vector<Piece>& runs) {
   const AnsiRow& have = sent.rows[static_cast<size_t>(row - 1)];
   const AnsiRow& want = wanted.rows[static_cast<size_t>(row - 1)];
   RowChanges changes;
   changes.row = row;
+  changes.runs_begin = runs.size();
   if (SameRow(have, want)) return changes;
   for (int column = 1; column <= kAnsiColumns; ++column) {
     const size_t index = static_cast<size_t>(column - 1);
     if (!Changed(want[index], have[index])) continue;
-    if (!changes.runs.empty() && changes.runs.back().last == column - 1) {
-      changes.runs.back().last = column;
+    if (runs.size() > changes.runs_begin && runs.back().last == column - 1) {
+      runs.back().last = column;
     } else {
-      changes.runs.push_back({column, column, false});
+      runs.push_back({column, column, false});
     }
   }
-  if (changes.runs.empty()) return changes;
+  changes.runs_size = runs.size() - changes.runs_begin;
+  if (changes.runs_size == 0) return changes;
   // The first changed cell from which the row is blank in one background.
   int blank_from = kAnsiColumns + 1;
   const AnsiCell& end = want.back();
   if (end.known && end.glyph == ' ') {
     while (blank_from > 1 && want[static_cast<size_t>(blank_from - 2)] == end) --blank_from;
   }
-  for (const Piece& run : changes.runs) {
-    if (run.last >= blank_from) {
-      changes.erase_from = std::max(run.first, blank_from);
+  for (size_t index = changes.runs_begin; index < runs.size(); ++index) {
+    if (runs[index].last >= blank_from) {
+      changes.erase_from = std::max(runs[index].first, blank_from);
       break;
     }
   }
@@ -419,8 +427,8 @@ uint64_t KeyOf(const Pointer& pointer) {
 
 // Each cursor met gets a number, so that the search compares numbers.
 struct Pointers {
-  std::vector<uint64_t> keys;
-  std::vector<Pointer> met;
+  std::pmr::vector<uint64_t> keys;
+  std::pmr::vector<Pointer> met;
   int IdOf(const Pointer& pointer) {
     const uint64_t key = KeyOf(pointer);
     const auto at = std::find(keys.begin(), keys.end(), key);
@@ -431,77 +439,25 @@ struct Pointers {
   }
 };
 
-// ---- A row's ways ----
+// ---- What the search keeps ----
 
-// The orders of a row's pieces: drawn all, or its blank end erased; every
+// An order of a row's pieces: drawn all, or its blank end erased; every
 // order of up to `most_runs` pieces, else left to right and right to left.
 // From an order's first glyph that is not a blank on, its bytes and where it
 // leaves the cursor are the same whatever cursor it started from: they are
 // worked out once.
 struct RowOrder {
-  size_t begin = 0;  // its pieces in RowOrders::pieces
+  size_t begin = 0;  // its pieces in Search::order_pieces
   size_t size = 0;
   bool glyph = false;      // it draws a glyph that is not a blank
   size_t after_glyph = 0;  // the bytes after that glyph
   int exit = 0;            // where it leaves the cursor, when it draws one
 };
 
-struct RowOrders {
-  std::vector<Piece> pieces;
-  std::vector<RowOrder> orders;  // in the order they are tried
-  std::span<const Piece> PiecesOf(const RowOrder& order) const {
-    return std::span<const Piece>(pieces).subspan(order.begin, order.size);
-  }
+struct Range {
+  size_t begin = 0;
+  size_t end = 0;
 };
-
-RowOrders OrdersOf(const AnsiScreen& sent, const AnsiScreen& wanted, const RowChanges& changes,
-                   int most_runs, const AnsiPen& pen, Pointers& pointers) {
-  std::vector<std::vector<Piece>> variants = {changes.runs};
-  if (changes.erase_from != 0) {
-    std::vector<Piece> erased;
-    for (Piece run : changes.runs) {
-      if (run.first >= changes.erase_from) break;
-      run.last = std::min(run.last, changes.erase_from - 1);
-      erased.push_back(run);
-    }
-    erased.push_back({changes.erase_from, kAnsiColumns, true});
-    variants.push_back(std::move(erased));
-  }
-  RowOrders orders;
-  const auto add = [&](const std::vector<Piece>& order) {
-    orders.orders.push_back({orders.pieces.size(), order.size()});
-    orders.pieces.insert(orders.pieces.end(), order.begin(), order.end());
-  };
-  for (const std::vector<Piece>& pieces : variants) {
-    if (static_cast<int>(pieces.size()) > most_runs) {
-      add(pieces);
-      add(std::vector<Piece>(pieces.rbegin(), pieces.rend()));
-      continue;
-    }
-    std::vector<int> indices(pieces.size());
-    std::iota(indices.begin(), indices.end(), 0);
-    std::vector<Piece> order;
-    do {
-      order.clear();
-      for (int index : indices) order.push_back(pieces[static_cast<size_t>(index)]);
-      add(order);
-    } while (std::next_permutation(indices.begin(), indices.end()));
-  }
-  for (RowOrder& order : orders.orders) {
-    const std::span<const Piece> pieces = orders.PiecesOf(order);
-    Pointer pointer;
-    pointer.pen = pen;
-    PlaceAt(pointer, changes.row, pieces.front().first);
-    Sink counted;
-    const size_t at_glyph = DrawRow(sent, wanted, changes.row, pieces, pointer, counted);
-    order.glyph = at_glyph != kNoGlyph;
-    if (order.glyph) {
-      order.after_glyph = counted.size - at_glyph;
-      order.exit = pointers.IdOf(pointer);
-    }
-  }
-  return orders;
-}
 
 // The orders drawn from the first cell of the first piece, in the colours
 // the cursor brings: the cheapest kept for each first piece and each place
@@ -511,81 +467,217 @@ struct RowWay {
   Piece first;
   int exit = 0;      // where the row leaves the cursor
   size_t cost = 0;   // from the first cell on
-  size_t tried = 0;  // its place among the orders: the earlier wins a tie
-  std::span<const Piece> order;
+  size_t order = 0;  // in Search::orders; of two as cheap, the earlier is kept
 };
 
 struct RowPlan {
   size_t row_index = 0;
   AnsiPen pen;
-  std::vector<int> exits;  // in the order the orders first end there
-  std::vector<RowWay> ways;
+  Range exits;  // in Search::plan_exits, in the order the orders first end there
+  Range ways;   // in Search::plan_ways
 };
 
-RowPlan PlanRow(const AnsiScreen& sent, const AnsiScreen& wanted, const RowChanges& changes,
-                const RowOrders& orders, size_t row_index, const AnsiPen& pen, Pointers& pointers) {
-  RowPlan plan{row_index, pen, {}, {}};
-  for (size_t tried = 0; tried < orders.orders.size(); ++tried) {
-    const RowOrder& order = orders.orders[tried];
-    const std::span<const Piece> pieces = orders.PiecesOf(order);
-    const Piece& first = pieces.front();
-    Pointer pointer;
-    pointer.pen = pen;
-    PlaceAt(pointer, changes.row, first.first);
-    Sink counted;
-    DrawRow(sent, wanted, changes.row, pieces, pointer, counted, order.glyph);
-    const size_t cost = order.glyph ? counted.size + order.after_glyph : counted.size;
-    const int exit = order.glyph ? order.exit : pointers.IdOf(pointer);
-    if (std::find(plan.exits.begin(), plan.exits.end(), exit) == plan.exits.end()) {
-      plan.exits.push_back(exit);
-    }
-    bool held_already = false;
-    for (RowWay& held : plan.ways) {
-      if (held.exit == exit && held.first.first == first.first && held.first.erase == first.erase) {
-        if (cost < held.cost) held = {first, exit, cost, tried, pieces};
-        held_already = true;
-        break;
-      }
-    }
-    if (!held_already) plan.ways.push_back({first, exit, cost, tried, pieces});
-  }
-  return plan;
-}
-
-// The cheapest way to draw the row from one cursor for each place it can
-// end in, over the orders of its pieces: drawn all, or its blank end erased.
+// The cheapest way to draw a row from one cursor to one place it can end in.
 struct RowOption {
   size_t cost = 0;
   int exit = 0;
   int row = 0;
-  const RowWay* way = nullptr;
+  size_t way = 0;  // in Search::plan_ways
 };
 
-// Appends the row's options from `entry`, one for each place it can end in.
-void AddRowOptions(const AnsiScreen& sent, const AnsiScreen& wanted, const RowChanges& changes,
-                   const RowPlan& plan, const Pointer& entry, std::vector<size_t>& entering,
-                   std::vector<RowOption>& options) {
-  const AnsiRow& caller = sent.rows[static_cast<size_t>(changes.row - 1)];
-  const AnsiRow& want = wanted.rows[static_cast<size_t>(changes.row - 1)];
-  entering.resize(plan.ways.size());
-  for (size_t index = 0; index < plan.ways.size(); ++index) {
-    Pointer pointer = entry;
-    Sink counted;
-    EnterPiece(pointer, caller, want, changes.row, plan.ways[index].first, counted);
-    entering[index] = counted.size;
+// One way to have drawn some of the rows: the cost so far, and how it came.
+struct Step {
+  int pointer = 0;
+  int previous = -1;  // the step before, -1 for the start
+  size_t cost = 0;
+  size_t option = 0;  // the row option it took
+};
+
+// All of it in flat lists that take their memory from one arena.
+struct Search {
+  Search(const AnsiScreen& sent_screen, const AnsiScreen& wanted_screen, int runs_searched,
+         std::pmr::memory_resource* memory)
+      : sent(sent_screen),
+        wanted(wanted_screen),
+        most_runs(runs_searched),
+        runs(memory),
+        rows(memory),
+        pointers{std::pmr::vector<uint64_t>(memory), std::pmr::vector<Pointer>(memory)},
+        orders_of(memory),
+        orders(memory),
+        order_pieces(memory),
+        plans(memory),
+        plan_exits(memory),
+        plan_ways(memory),
+        options_of(memory),
+        option_ranges(memory),
+        options(memory),
+        entering(memory),
+        steps(memory),
+        held(memory),
+        memory_resource(memory) {}
+  const AnsiScreen& sent;
+  const AnsiScreen& wanted;
+  int most_runs;
+  std::pmr::vector<Piece> runs;
+  std::pmr::vector<RowChanges> rows;
+  Pointers pointers;
+  std::pmr::vector<Range> orders_of;  // by row index, in `orders`; empty until needed
+  std::pmr::vector<RowOrder> orders;
+  std::pmr::vector<Piece> order_pieces;
+  // Plans by row and entry colours; row options by entry cursor and row.
+  std::pmr::vector<RowPlan> plans;
+  std::pmr::vector<int> plan_exits;
+  std::pmr::vector<RowWay> plan_ways;
+  std::pmr::vector<int> options_of;  // pointer id * rows + row index, -1 until needed
+  std::pmr::vector<Range> option_ranges;
+  std::pmr::vector<RowOption> options;
+  std::pmr::vector<size_t> entering;
+  // The layers one after another: the ways to have drawn one set of rows,
+  // the cheapest kept for each place the last one ended in.
+  std::pmr::vector<Step> steps;
+  std::pmr::vector<int> held;  // by pointer id: its step in the layer being made, or -1
+  std::pmr::memory_resource* memory_resource;
+};
+
+std::span<const Piece> RunsOf(const Search& search, const RowChanges& changes) {
+  return std::span<const Piece>(search.runs).subspan(changes.runs_begin, changes.runs_size);
+}
+
+std::span<const Piece> PiecesOf(const Search& search, const RowOrder& order) {
+  return std::span<const Piece>(search.order_pieces).subspan(order.begin, order.size);
+}
+
+// ---- A row's ways ----
+
+void AddOrder(Search& search, std::span<const Piece> pieces, bool reversed) {
+  search.orders.push_back({search.order_pieces.size(), pieces.size()});
+  if (reversed) {
+    search.order_pieces.insert(search.order_pieces.end(), pieces.rbegin(), pieces.rend());
+  } else {
+    search.order_pieces.insert(search.order_pieces.end(), pieces.begin(), pieces.end());
   }
-  for (int exit : plan.exits) {
-    RowOption best;
-    for (size_t index = 0; index < plan.ways.size(); ++index) {
-      const RowWay& way = plan.ways[index];
-      if (way.exit != exit) continue;
-      const size_t cost = entering[index] + way.cost;
-      if (best.way == nullptr || cost < best.cost ||
-          (cost == best.cost && way.tried < best.way->tried)) {
-        best = {cost, exit, changes.row, &way};
+}
+
+void AddOrders(Search& search, std::pmr::vector<Piece>& pieces) {
+  if (static_cast<int>(pieces.size()) > search.most_runs) {
+    AddOrder(search, pieces, false);
+    AddOrder(search, pieces, true);
+    return;
+  }
+  // The pieces stand left to right: their permutations in turn.
+  const auto left_of = [](const Piece& one, const Piece& other) { return one.first < other.first; };
+  do {
+    AddOrder(search, pieces, false);
+  } while (std::next_permutation(pieces.begin(), pieces.end(), left_of));
+}
+
+// The row's orders, and what follows the first glyph of each.
+void MakeOrders(Search& search, size_t row_index, const AnsiPen& pen) {
+  const RowChanges& changes = search.rows[row_index];
+  const std::span<const Piece> runs = RunsOf(search, changes);
+  const size_t first_order = search.orders.size();
+  std::pmr::vector<Piece> pieces(runs.begin(), runs.end(), search.memory_resource);
+  AddOrders(search, pieces);
+  if (changes.erase_from != 0) {
+    pieces.clear();
+    for (Piece run : runs) {
+      if (run.first >= changes.erase_from) break;
+      run.last = std::min(run.last, changes.erase_from - 1);
+      pieces.push_back(run);
+    }
+    pieces.push_back({changes.erase_from, kAnsiColumns, true});
+    AddOrders(search, pieces);
+  }
+  search.orders_of[row_index] = {first_order, search.orders.size()};
+  for (size_t index = first_order; index < search.orders.size(); ++index) {
+    RowOrder& order = search.orders[index];
+    const std::span<const Piece> order_pieces = PiecesOf(search, order);
+    Pointer pointer;
+    pointer.pen = pen;
+    PlaceAt(pointer, changes.row, order_pieces.front().first);
+    Sink counted;
+    const size_t at_glyph =
+        DrawRow(search.sent, search.wanted, changes.row, order_pieces, pointer, counted);
+    order.glyph = at_glyph != kNoGlyph;
+    if (order.glyph) {
+      order.after_glyph = counted.size - at_glyph;
+      order.exit = search.pointers.IdOf(pointer);
+    }
+  }
+}
+
+void MakePlan(Search& search, size_t row_index, const AnsiPen& pen) {
+  const int row = search.rows[row_index].row;
+  const Range orders = search.orders_of[row_index];
+  RowPlan plan{row_index, pen, {search.plan_exits.size(), 0}, {search.plan_ways.size(), 0}};
+  for (size_t index = orders.begin; index < orders.end; ++index) {
+    const RowOrder order = search.orders[index];
+    const std::span<const Piece> pieces = PiecesOf(search, order);
+    const Piece first = pieces.front();
+    Pointer pointer;
+    pointer.pen = pen;
+    PlaceAt(pointer, row, first.first);
+    Sink counted;
+    DrawRow(search.sent, search.wanted, row, pieces, pointer, counted, order.glyph);
+    const size_t cost = order.glyph ? counted.size + order.after_glyph : counted.size;
+    const int exit = order.glyph ? order.exit : search.pointers.IdOf(pointer);
+    const auto exits_begin = search.plan_exits.begin() + static_cast<ptrdiff_t>(plan.exits.begin);
+    if (std::find(exits_begin, search.plan_exits.end(), exit) == search.plan_exits.end()) {
+      search.plan_exits.push_back(exit);
+    }
+    bool held_already = false;
+    for (size_t way = plan.ways.begin; way < search.plan_ways.size(); ++way) {
+      RowWay& held = search.plan_ways[way];
+      if (held.exit == exit && held.first.first == first.first && held.first.erase == first.erase) {
+        if (cost < held.cost) held = {first, exit, cost, index};
+        held_already = true;
+        break;
       }
     }
-    options.push_back(best);
+    if (!held_already) search.plan_ways.push_back({first, exit, cost, index});
+  }
+  plan.exits.end = search.plan_exits.size();
+  plan.ways.end = search.plan_ways.size();
+  search.plans.push_back(plan);
+}
+
+const RowPlan& PlanFor(Search& search, size_t row_index, const AnsiPen& pen) {
+  for (const RowPlan& plan : search.plans) {
+    if (plan.row_index == row_index && plan.pen == pen) return plan;
+  }
+  if (search.orders_of[row_index].end == 0) MakeOrders(search, row_index, pen);
+  MakePlan(search, row_index, pen);
+  return search.plans.back();
+}
+
+// Appends the row's options from `entry`, one for each place it can end in.
+void AddRowOptions(Search& search, size_t row_index, const Pointer& entry) {
+  const RowPlan plan = PlanFor(search, row_index, entry.pen);
+  const int row = search.rows[row_index].row;
+  const AnsiRow& caller = search.sent.rows[static_cast<size_t>(row - 1)];
+  const AnsiRow& want = search.wanted.rows[static_cast<size_t>(row - 1)];
+  search.entering.clear();
+  for (size_t way = plan.ways.begin; way < plan.ways.end; ++way) {
+    Pointer pointer = entry;
+    Sink counted;
+    EnterPiece(pointer, caller, want, row, search.plan_ways[way].first, counted);
+    search.entering.push_back(counted.size);
+  }
+  for (size_t exit = plan.exits.begin; exit < plan.exits.end; ++exit) {
+    RowOption best;
+    bool found = false;
+    for (size_t way = plan.ways.begin; way < plan.ways.end; ++way) {
+      const RowWay& held = search.plan_ways[way];
+      if (held.exit != search.plan_exits[exit]) continue;
+      const size_t cost = search.entering[way - plan.ways.begin] + held.cost;
+      if (!found || cost < best.cost ||
+          (cost == best.cost && held.order < search.plan_ways[best.way].order)) {
+        best = {cost, held.exit, row, way};
+        found = true;
+      }
+    }
+    search.options.push_back(best);
   }
 }
 
@@ -624,71 +716,20 @@ size_t FinishCost(const AnsiScreen& wanted, CursorEnd end, Pointer pointer) {
 
 // ---- The order of the rows ----
 
-// One way to have drawn some of the rows: the cost so far, and how it came.
-struct Step {
-  int pointer = 0;
-  int previous = -1;  // the step before, -1 for the start
-  size_t cost = 0;
-  size_t option = 0;  // the row option it took
-};
+constexpr size_t kArenaBytes = 32 * 1024;
 
-// The row options from one cursor, in `Search::options`.
-struct OptionSpan {
-  size_t begin = 0;
-  size_t end = 0;
-};
-
-struct Search {
-  const AnsiScreen& sent;
-  const AnsiScreen& wanted;
-  std::vector<RowChanges> rows;
-  int most_runs;
-  Pointers pointers;
-  // The layers one after another: the ways to have drawn one set of rows,
-  // the cheapest kept for each place the last one ended in.
-  std::vector<Step> steps;
-  std::vector<int> held;  // by pointer id: its step in the layer being made, or -1
-  // Plans by row and entry colours (the row options point into their ways,
-  // which stay where they are when a plan moves); row options by entry
-  // cursor and row.
-  std::vector<RowPlan> plans;
-  std::vector<RowOrders> orders;  // by row index, made when first needed
-  std::vector<int> spans_index;   // pointer id * rows + row index, -1 until needed
-  std::vector<OptionSpan> spans;
-  std::vector<RowOption> options;
-  std::vector<size_t> entering;
-};
-
-const RowPlan& PlanFor(Search& search, size_t row_index, const AnsiPen& pen) {
-  for (const RowPlan& plan : search.plans) {
-    if (plan.row_index == row_index && plan.pen == pen) return plan;
-  }
-  RowOrders& orders = search.orders[row_index];
-  if (orders.orders.empty()) {
-    orders = OrdersOf(search.sent, search.wanted, search.rows[row_index], search.most_runs, pen,
-                      search.pointers);
-  }
-  search.plans.push_back(PlanRow(search.sent, search.wanted, search.rows[row_index], orders,
-                                 row_index, pen, search.pointers));
-  return search.plans.back();
-}
-
-OptionSpan OptionsFor(Search& search, size_t row_index, int entry) {
+Range OptionsFor(Search& search, size_t row_index, int entry) {
   const size_t at = static_cast<size_t>(entry) * search.rows.size() + row_index;
-  if (search.spans_index.size() <= at) {
-    search.spans_index.resize(search.pointers.met.size() * search.rows.size(), -1);
+  if (search.options_of.size() <= at) {
+    search.options_of.resize(search.pointers.met.size() * search.rows.size(), -1);
   }
-  if (search.spans_index[at] < 0) {
-    const Pointer pointer = search.pointers.met[static_cast<size_t>(entry)];
-    const RowPlan& plan = PlanFor(search, row_index, pointer.pen);
-    OptionSpan span{search.options.size(), 0};
-    AddRowOptions(search.sent, search.wanted, search.rows[row_index], plan, pointer,
-                  search.entering, search.options);
-    span.end = search.options.size();
-    search.spans_index[at] = static_cast<int>(search.spans.size());
-    search.spans.push_back(span);
+  if (search.options_of[at] < 0) {
+    const size_t begin = search.options.size();
+    AddRowOptions(search, row_index, search.pointers.met[static_cast<size_t>(entry)]);
+    search.options_of[at] = static_cast<int>(search.option_ranges.size());
+    search.option_ranges.push_back({begin, search.options.size()});
   }
-  return search.spans[static_cast<size_t>(search.spans_index[at])];
+  return search.option_ranges[static_cast<size_t>(search.options_of[at])];
 }
 
 // Into the layer being made, from the steps `from` to `to` of an earlier
@@ -697,11 +738,11 @@ void StepThrough(Search& search, size_t from, size_t to, size_t row_index) {
   for (size_t index = from; index < to; ++index) {
     const int pointer = search.steps[index].pointer;
     const size_t cost = search.steps[index].cost;
-    const OptionSpan span = OptionsFor(search, row_index, pointer);
+    const Range options = OptionsFor(search, row_index, pointer);
     if (search.held.size() < search.pointers.met.size()) {
       search.held.resize(search.pointers.met.size(), -1);
     }
-    for (size_t option = span.begin; option < span.end; ++option) {
+    for (size_t option = options.begin; option < options.end; ++option) {
       const RowOption& way = search.options[option];
       const Step step{way.exit, static_cast<int>(index), cost + way.cost, option};
       int& held = search.held[static_cast<size_t>(way.exit)];
@@ -724,9 +765,9 @@ void CloseLayer(Search& search, size_t from) {
 
 // The cheapest way through the changed rows, the end's bytes counted: the
 // option taken in each row, in the order they are drawn.
-std::vector<const RowOption*> CheapestRows(Search& search, CursorEnd end, int most_rows) {
+std::pmr::vector<size_t> CheapestRows(Search& search, CursorEnd end, int most_rows) {
   const size_t count = search.rows.size();
-  search.orders.resize(count);
+  search.orders_of.resize(count);
   search.steps.push_back(Step{search.pointers.IdOf(PointerOf(search.sent))});
   size_t last_layer = 0;
   if (static_cast<int>(count) <= most_rows) {
@@ -735,7 +776,7 @@ std::vector<const RowOption*> CheapestRows(Search& search, CursorEnd end, int mo
     // ways arrive as they would if each smaller set's were carried forward
     // in turn: from the set without its highest row first.
     const size_t sets = size_t{1} << count;
-    std::vector<size_t> layer_start(sets + 1, 0);
+    std::pmr::vector<size_t> layer_start(sets + 1, 0, search.memory_resource);
     layer_start[1] = 1;
     for (size_t drawn = 1; drawn < sets; ++drawn) {
       layer_start[drawn] = search.steps.size();
@@ -768,11 +809,10 @@ std::vector<const RowOption*> CheapestRows(Search& search, CursorEnd end, int mo
       best_cost = cost;
     }
   }
-  std::vector<const RowOption*> path;
+  std::pmr::vector<size_t> path(search.memory_resource);
   for (int index = best; search.steps[static_cast<size_t>(index)].previous >= 0;
        index = search.steps[static_cast<size_t>(index)].previous) {
-    const Step& step = search.steps[static_cast<size_t>(index)];
-    path.push_back(&search.options[step.option]);
+    path.push_back(search.steps[static_cast<size_t>(index)].option);
   }
   std::reverse(path.begin(), path.end());
   return path;
@@ -786,17 +826,24 @@ std::string AnsiPenBytes(const AnsiPen& have, const AnsiPen& need) {
 
 std::string RenderDiff(const AnsiScreen& sent, const AnsiScreen& wanted, CursorEnd end,
                        const RenderSearch& limits) {
-  Search search{sent, wanted, {}, limits.runs, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+  // Most searches fit in this; a larger one takes the rest from the heap.
+  alignas(std::max_align_t) std::byte arena[kArenaBytes];
+  std::pmr::monotonic_buffer_resource memory(arena, sizeof arena);
+  Search search(sent, wanted, limits.runs, &memory);
   for (int row = 1; row <= kAnsiRows; ++row) {
-    RowChanges changes = ChangesOf(sent, wanted, row);
-    if (!changes.runs.empty()) search.rows.push_back(std::move(changes));
+    const RowChanges changes = ChangesOf(sent, wanted, row, search.runs);
+    if (changes.runs_size > 0) search.rows.push_back(changes);
   }
-  std::vector<const RowOption*> path;
+  std::pmr::vector<size_t> path(&memory);
   if (!search.rows.empty()) path = CheapestRows(search, end, limits.rows);
   std::string bytes;
   Sink out{&bytes};
   Pointer pointer = PointerOf(sent);
-  for (const RowOption* way : path) DrawRow(sent, wanted, way->row, way->way->order, pointer, out);
+  for (size_t option : path) {
+    const RowOption& way = search.options[option];
+    const RowOrder& order = search.orders[search.plan_ways[way.way].order];
+    DrawRow(sent, wanted, way.row, PiecesOf(search, order), pointer, out);
+  }
   Finish(wanted, end, pointer, out);
   return bytes;
 }
