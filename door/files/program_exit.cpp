@@ -109,10 +109,10 @@ void StopOnFileError(const common::FileError& file_error, std::string_view advic
   EndProgram(file_error.code);
 }
 
-void StopLocalTerminalUnusable() {
+void StopLocalTerminalUnusable(const std::string& source) {
   LocalLineEnd();
   LocalText(kWhite, "\xfe ");
-  LocalLine(kBrightCyan, "Zarvo Error: the drop file says local operation, but " +
+  LocalLine(kBrightCyan, "Zarvo Error: " + source + " says local operation, but " +
                              platform::ConsoleUnusableReason() + ".");
   LocalLine(kBrightCyan,
             "  For a remote caller on a host that writes DOOR32.SYS comm type 0, run zarvo "

@@ -44,7 +44,7 @@ void RegisterLockRelease(void (*release)());
 // that writes local operation for its remote callers runs it, on standard
 // error or, where that is the terminal, on it; then it ends before anything
 // has changed, with common::kExitNoTerminal.
-[[noreturn]] void StopLocalTerminalUnusable();
+[[noreturn]] void StopLocalTerminalUnusable(const std::string& source);
 
 // Stops on a failed file operation; returns when it worked.
 inline void CheckFile(const common::FileError& error) {

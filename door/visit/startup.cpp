@@ -150,7 +150,9 @@ void RunVisit(int argc, char** argv) {
   // the door directory as it was.
   ReadDropFiles(drop);
   if (!platform::ConsoleAttachStdio(LocalOperation(), WhyLocal(drop))) StopTerminalTooSmall();
-  if (LocalOperation() && !platform::ConsoleOnTerminal()) StopLocalTerminalUnusable();
+  if (LocalOperation() && !platform::ConsoleOnTerminal()) {
+    StopLocalTerminalUnusable(LocalOperationSource(drop));
+  }
   SetUpPlayerFile();
   CheckDailyReset();
   visit.races_left_slot = -1;

@@ -567,8 +567,12 @@ TEST_P(LocalWithoutATerminal, StopsSayingWhyAndHow) {
   options.term = test.term;
   door.Start(options);
   ASSERT_EQ(door.WaitForExit(5000), 66) << door.Describe();
-  EXPECT_NE(door.error_output.find("Zarvo Error: the drop file says local operation, but " +
-                                   std::string(test.why) + "."),
+  // It names the drop file that made the visit local, and what in it.
+  EXPECT_NE(
+      door.error_output.find("Zarvo Error: " + door.drop_directory() + "/" + test.file + " ("),
+      std::string::npos)
+      << door.error_output;
+  EXPECT_NE(door.error_output.find(") says local operation, but " + std::string(test.why) + "."),
             std::string::npos)
       << door.error_output;
   EXPECT_NE(door.error_output.find("run zarvo --remote"), std::string::npos) << door.error_output;
