@@ -441,9 +441,11 @@ TEST(Show, PrintsEachSettingWithWhatTheDoorAccepts) {
             host::TextFile({"The Barkmoor BBS", "0", "60", "2", "1", "q", "/var/bbs", "2"}));
 }
 
-// README: any way out of ZVCONFIG but Quit leaves ZARVO.CFG as it was.
+// README: any way out of ZVCONFIG but Quit leaves ZARVO.CFG as it was, with
+// the exit status zvconfig(8) gives: 0 for a hang-up or SIGTERM, 1 for SIGINT.
 TEST(Show, ZvconfigStoppedOtherwiseThanByQuitLeavesTheSettings) {
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const auto& [signal_number, exit_status] :
+       {std::pair{SIGINT, 1}, {SIGTERM, 0}, {SIGHUP, 0}}) {
     Door door;
     const std::string settings = door.DoorFile("ZARVO.CFG");
     StartOptions options;
@@ -457,7 +459,7 @@ TEST(Show, ZvconfigStoppedOtherwiseThanByQuitLeavesTheSettings) {
     door.Send("Another Name\r");
     ASSERT_TRUE(door.WaitForSysop("Please select an option.")) << door.Describe();
     door.Signal(signal_number);
-    EXPECT_NE(door.WaitForExit(), -1) << signal_number;
+    EXPECT_EQ(door.WaitForExit(), exit_status) << signal_number;
     EXPECT_EQ(door.DoorFile("ZARVO.CFG"), settings) << signal_number;
   }
 }
