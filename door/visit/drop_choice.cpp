@@ -178,6 +178,12 @@ bool IsDropFileName(std::string_view name) {
   return KindOfName(name).has_value();
 }
 
+std::vector<std::string> DropFileNames() {
+  std::vector<std::string> names = {kDorInfo1Name, kExitInfoName, kDoor32Name, kDoorSysName};
+  for (int node = 2; node <= kLastDorInfoNode; ++node) names.push_back(DorInfoName(node));
+  return names;
+}
+
 DropChoice ChooseDropFile(const std::vector<ListedFile>& listing, std::string_view named,
                           const timespec& now) {
   return named.empty() ? ChooseNewestFile(listing, now) : ChooseNamedFile(listing, named);

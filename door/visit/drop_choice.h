@@ -42,6 +42,8 @@ constexpr int kDatedAheadSeconds = 60;
 
 // A name of a drop file, in any letter case.
 bool IsDropFileName(std::string_view name);
+// The drop files' own upper-case names, DORINFO2.DEF to DORINFO9.DEF last.
+std::vector<std::string> DropFileNames();
 
 // With `named` (a drop file's name): that file and its kind; a DORINFO1.DEF is
 // the pair with an EXITINFO.BBS beside it, an EXITINFO.BBS the pair with the

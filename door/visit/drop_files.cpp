@@ -210,9 +210,7 @@ void SaveModUser() {
 std::vector<ListedFile> ListDropDirectory(const std::string& directory, const std::string& named) {
   std::vector<std::string> names;
   if (!common::ListDirectory(directory, &names)) {
-    names = {"DORINFO1.DEF", "EXITINFO.BBS", "DOOR32.SYS", "DOOR.SYS"};
-    for (int node = 2; node <= 9; ++node)
-      names.push_back("DORINFO" + std::to_string(node) + ".DEF");
+    names = DropFileNames();
     if (!named.empty()) names.push_back(named);
   }
   std::vector<ListedFile> listing;
