@@ -1,5 +1,6 @@
 #include "players/player_edits.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "common/file_io.h"
@@ -16,13 +17,8 @@ char Lower(char letter) {
 }
 
 bool HoldsText(std::string_view name, const std::string& text) {
-  if (text.size() > name.size()) return false;
-  for (size_t start = 0; start + text.size() <= name.size(); ++start) {
-    size_t same = 0;
-    while (same < text.size() && Lower(name[start + same]) == Lower(text[same])) ++same;
-    if (same == text.size()) return true;
-  }
-  return false;
+  const auto same = [](char a, char b) { return Lower(a) == Lower(b); };
+  return std::search(name.begin(), name.end(), text.begin(), text.end(), same) != name.end();
 }
 
 // The player's record found again under ZARVO.NAM's lock: at the slot where
